@@ -1,0 +1,3 @@
+list(APPEND TEST_SOURCES
+  support/temp_dir.cpp
+)
