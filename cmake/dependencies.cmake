@@ -13,6 +13,9 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+# Tests only. Debian's cpp-httplib is a compiled library; its pkg-config flags carry the defines it
+# was built with, which change the layout of its types, so they must be used as given.
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # Bullet's package config gives plain variables; wrap them in one target.
 add_library(partyhouse_bullet INTERFACE)

@@ -1,1 +1,45 @@
-int main() { return 0; }
+// The partyhouse program: parses the command line, loads the deployment settings, picks the
+// persistent data folder and runs the game (headless for now).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/command_line.h"
+#include "engine/app/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/platform/settings.h"
+#include "engine/storage/persistent_data.h"
+#include "engine/storage/resources.h"
+#include "scenes/scenes.h"
+
+namespace {
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "partyhouse: %s\n", message.c_str());
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    engine::CommandLine cl;
+    std::string error;
+    if (!engine::CommandLine::Parse(args, cl, error)) return Fail(error + " (" + engine::CommandLine::Usage() + ")");
+    if (cl.help) {
+        std::printf("%s\n", engine::CommandLine::Usage());
+        return 0;
+    }
+
+    engine::Settings::SetAssetsRoot(engine::Resources::Root());
+    bool loaded = cl.settingsFile.empty() ? engine::Settings::LoadDefault(error)
+                                          : engine::Settings::LoadFile(cl.settingsFile, error);
+    if (!loaded) return Fail(error);
+    if (!cl.dataDir.empty()) engine::PersistentData::SetPath(cl.dataDir);
+    if (!engine::PersistentData::EnsureExists())
+        return Fail("cannot create the data folder '" + engine::PersistentData::Path() + "'");
+
+    if (!cl.headless) return Fail("the window backend is not part of this build yet; run with --headless --seconds S");
+    if (!cl.seconds) return Fail("--headless needs --seconds S");
+
+    game::RegisterScenes();
+    return engine::RunHeadless(*cl.seconds);
+}

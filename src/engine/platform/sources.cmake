@@ -1,1 +1,6 @@
-list(APPEND ENGINE_SOURCES)
+list(APPEND ENGINE_SOURCES
+  engine/platform/device.cpp
+  engine/platform/main_thread_queue.cpp
+  engine/platform/settings.cpp
+  engine/platform/wall_clock.cpp
+)

@@ -1,1 +1,1 @@
-list(APPEND ENGINE_SOURCES)
+list(APPEND ENGINE_SOURCES engine/tween/tween_update.cpp)

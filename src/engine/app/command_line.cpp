@@ -1,0 +1,61 @@
+#include "engine/app/command_line.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+const char* CommandLine::Usage() {
+    return "usage: partyhouse [--headless] [--seconds S] [--data-dir DIR] [--settings FILE] [--screenshot FILE]";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--seconds") {
+            std::string v;
+            if (!value(v)) return false;
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !std::isfinite(s) || s <= 0) {
+                error = "option --seconds needs a positive number of seconds, not '" + v + "'";
+                return false;
+            }
+            cl.seconds = s;
+        } else if (a == "--data-dir") {
+            if (!value(cl.dataDir)) return false;
+        } else if (a == "--settings") {
+            if (!value(cl.settingsFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshotFile)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (cl.headless && !cl.screenshotFile.empty()) {
+        error = "--screenshot needs the window; it cannot be combined with --headless";
+        return false;
+    }
+    if (!cl.screenshotFile.empty() && !cl.seconds) {
+        error = "--screenshot needs --seconds";
+        return false;
+    }
+    out = std::move(cl);
+    return true;
+}
+
+}  // namespace engine

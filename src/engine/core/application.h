@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The running application: quit requests, pause and focus notifications, target frame rate.
+class Application {
+public:
+    // Asks the runner to stop after the current frame (the quit notifications then run).
+    static void Quit(int exitCode = 0);
+    static bool quitRequested();
+    static int exitCode();
+
+    // Runs OnApplicationQuit on every live component, then flushes the preferences store.
+    // The runner calls it once when it stops; further calls do nothing.
+    static void NotifyQuit();
+    static bool isQuitting();
+    // OnApplicationPause(paused) on every live component (only when the state changes).
+    static void NotifyPause(bool paused);
+    static bool isPaused();
+    static void NotifyFocus(bool focused);
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static bool isDebugBuild();
+    static void SetDebugBuild(bool value);
+};
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+list(APPEND TEST_SOURCES
+  engine/app/command_line_test.cpp
+  engine/app/headless_runner_test.cpp
+)
