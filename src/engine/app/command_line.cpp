@@ -4,6 +4,23 @@
 #include <cstdlib>
 
 namespace engine {
+namespace {
+// An argument as it may stand inside the one-line error: control characters as \xNN.
+std::string Shown(const std::string& arg) {
+    std::string out;
+    for (unsigned char ch : arg) {
+        if (ch < 0x20 || ch == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
+}
+}  // namespace
 
 const char* CommandLine::Usage() {
     return "usage: partyhouse [--headless] [--seconds S] [--data-dir DIR] [--settings FILE] [--screenshot FILE]";
@@ -15,7 +32,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
             if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
-                error = "option " + a + " needs a value";
+                error = "option " + Shown(a) + " needs a value";
                 return false;
             }
             into = args[++i];
@@ -31,7 +48,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);
             if (end == v.c_str() || *end != '\0' || !std::isfinite(s) || s <= 0) {
-                error = "option --seconds needs a positive number of seconds, not '" + v + "'";
+                error = "option --seconds needs a positive number of seconds, not '" + Shown(v) + "'";
                 return false;
             }
             cl.seconds = s;
@@ -42,7 +59,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (a == "--screenshot") {
             if (!value(cl.screenshotFile)) return false;
         } else {
-            error = "unknown option '" + a + "'";
+            error = "unknown option '" + Shown(a) + "'";
             return false;
         }
     }

@@ -1,7 +1,7 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -22,9 +22,13 @@ struct Entry {
 };
 
 struct SchedulerState {
-    std::map<int, std::unique_ptr<Entry>> entries;  // by id: start order
+    std::vector<std::unique_ptr<Entry>> list;  // start order; ended ones leave null until compacted
+    std::unordered_map<int, Entry*> byId;
     int nextId = 1;
+    bool hasHoles = false;
     void DestroyAllFrames();
+    void Remove(Entry& e);
+    void Compact();
 };
 
 // Never destroyed: frames still suspended at exit are left to the process, not to static teardown.
@@ -55,9 +59,29 @@ void DestroyFrames(Entry& e) {
 }
 
 void SchedulerState::DestroyAllFrames() {
-    auto all = std::move(entries);
-    entries.clear();
-    for (auto& [id, e] : all) DestroyFrames(*e);
+    auto all = std::move(list);
+    list.clear();
+    byId.clear();
+    hasHoles = false;
+    for (auto& e : all)
+        if (e) DestroyFrames(*e);
+}
+
+void SchedulerState::Remove(Entry& e) {
+    DestroyFrames(e);
+    byId.erase(e.id);
+    for (auto& p : list)
+        if (p.get() == &e) {
+            p.reset();
+            break;
+        }
+    hasHoles = true;
+}
+
+void SchedulerState::Compact() {
+    if (!hasHoles) return;
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    hasHoles = false;
 }
 
 // Runs the routine from its current point until it waits or ends. Returns false when it ended.
@@ -111,26 +135,31 @@ bool Due(const WaitState& w) {
     return false;
 }
 
+void Drop(SchedulerState& s, size_t index) {
+    Entry& e = *s.list[index];
+    DestroyFrames(e);
+    s.byId.erase(e.id);
+    s.list[index].reset();
+    s.hasHoles = true;
+}
+
 void ResumeWhere(bool endOfFrame) {
     auto& s = S();
-    std::vector<int> ids;
-    ids.reserve(s.entries.size());
-    for (auto& [id, e] : s.entries) ids.push_back(id);
-    for (int id : ids) {
-        auto it = s.entries.find(id);
-        if (it == s.entries.end()) continue;
-        Entry& e = *it->second;
-        if (e.running) continue;
-        if (!OwnerAlive(e)) {
-            DestroyFrames(e);
-            s.entries.erase(it);
+    // Routines started while resuming are appended and wait for the next pass.
+    const size_t n = s.list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry* e = s.list[i].get();
+        if (!e || e->running) continue;
+        if (!OwnerAlive(*e)) {
+            Drop(s, i);
             continue;
         }
-        const WaitState& w = Deepest(e.top).promise().wait;
+        const WaitState& w = Deepest(e->top).promise().wait;
         bool due = endOfFrame ? w.kind == WaitState::Kind::EndOfFrame : Due(w);
         if (!due) continue;
-        if (!Drive(e, true)) s.entries.erase(id);
+        if (!Drive(*e, true) && s.list[i].get() == e) Drop(s, i);
     }
+    s.Compact();
 }
 
 detail::WaitAwaiter Make(WaitState::Kind kind, double until = 0, std::function<bool()> pred = nullptr) {
@@ -190,7 +219,7 @@ detail::WaitAwaiter WaitWhile::operator co_await() const {
 }
 detail::WaitAwaiter WaitForEndOfFrame::operator co_await() const { return Make(WaitState::Kind::EndOfFrame); }
 
-bool RoutineHandle::running() const { return id_ != 0 && S().entries.count(id_) > 0; }
+bool RoutineHandle::running() const { return id_ != 0 && S().byId.count(id_) > 0; }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine) return {};
@@ -207,9 +236,10 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     e->top = routine.Release();
     int id = e->id;
     Entry& ref = *e;
-    s.entries.emplace(id, std::move(e));
+    s.byId.emplace(id, e.get());
+    s.list.push_back(std::move(e));
     if (!Drive(ref, true)) {
-        s.entries.erase(id);
+        if (s.byId.count(id)) s.Remove(ref);
         return {};
     }
     return RoutineHandle(id);
@@ -217,37 +247,31 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     auto& s = S();
-    auto it = s.entries.find(handle.id());
-    if (it == s.entries.end()) return;
+    auto it = s.byId.find(handle.id());
+    if (it == s.byId.end()) return;
     if (it->second->running) {
         it->second->stopRequested = true;  // ends when it next waits
         return;
     }
-    DestroyFrames(*it->second);
-    s.entries.erase(it);
+    s.Remove(*it->second);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
     auto& s = S();
-    for (auto it = s.entries.begin(); it != s.entries.end();) {
-        Entry& e = *it->second;
-        if (e.ownerRaw != owner) {
-            ++it;
+    for (size_t i = 0; i < s.list.size(); ++i) {
+        Entry* e = s.list[i].get();
+        if (!e || e->ownerRaw != owner) continue;
+        if (e->running) {
+            e->stopRequested = true;  // ends when it next waits
             continue;
         }
-        if (e.running) {
-            e.stopRequested = true;
-            ++it;
-            continue;
-        }
-        DestroyFrames(e);
-        it = s.entries.erase(it);
+        Drop(s, i);
     }
 }
 
 void RoutineScheduler::ResumeFrameWaits() { ResumeWhere(false); }
 void RoutineScheduler::ResumeEndOfFrame() { ResumeWhere(true); }
-int RoutineScheduler::runningCount() { return static_cast<int>(S().entries.size()); }
+int RoutineScheduler::runningCount() { return static_cast<int>(S().byId.size()); }
 void RoutineScheduler::Clear() { S().DestroyAllFrames(); }
 
 }  // namespace engine

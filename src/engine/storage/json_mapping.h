@@ -283,7 +283,8 @@ bool Read(const Value& v, T& out) {
 
 }  // namespace detail
 
-// The JSON value of any supported type (a record gives an object).
+// The JSON value of any supported type (a record gives an object). Turn it into text with
+// Json::Dump, not Value::dump, to keep the shortest number texts.
 template <class T>
 Value ToJsonValue(const T& value) {
     return detail::Write(value);

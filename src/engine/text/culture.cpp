@@ -9,6 +9,7 @@
 #include <unicode/smpdtfmt.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.h"

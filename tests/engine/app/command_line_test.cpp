@@ -37,6 +37,7 @@ TEST(CommandLineTest, RefusesBadArgumentsWithOneLine) {
         {{"--headless", "--screenshot", "a.png", "--seconds", "1"},
          "--screenshot needs the window; it cannot be combined with --headless"},
         {{"--screenshot", "a.png"}, "--screenshot needs --seconds"},
+        {{"--x\nnew line"}, "unknown option '--x\\x0anew line'"},
     };
     for (const auto& c : cases) {
         CommandLine cl;
