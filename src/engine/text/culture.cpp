@@ -93,12 +93,19 @@ void AppendLiteral(std::string& out, std::string_view text) {
         out += text;
         return;
     }
+    // Quote from the first letter or syntax character to the last, so "' de '" reads " 'de' ".
+    auto plain = [](char c) { return c == ' ' || c == '.' || c == ',' || c == '-'; };
+    size_t first = 0, last = text.size();
+    while (first < last && plain(text[first])) ++first;
+    while (last > first && plain(text[last - 1])) --last;
+    out += text.substr(0, first);
     out += '\'';
-    for (char c : text) {
+    for (char c : text.substr(first, last - first)) {
         if (c == '\'' || c == '\\') out += '\\';
         out += c;
     }
     out += '\'';
+    out += text.substr(last);
 }
 
 // U+00A0 and U+202F (ICU's spaces around AM/PM and inside some date texts) become plain spaces.
@@ -159,15 +166,19 @@ std::string DeriveSeparator(std::string_view pattern, std::string_view letters, 
     }
     run = StripDirectionMarks(run);
     if (run.find(syntaxChar) != std::string::npos) return std::string(1, syntaxChar);
-    return run.empty() ? fallback : run;
+    // Only spaces ("15 h 04"): the words do the separating, not a separator character.
+    return run.find_first_not_of(' ') == std::string::npos ? fallback : run;
 }
 
-const char* const kEnglishMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
-const char* const kEnglishDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kEnglishMonths[12] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+const char* const kEnglishDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
 
 template <size_t N>
-void CopyNames(const icu::UnicodeString* names, int32_t count, int32_t first, std::array<std::string, N>& out) {
+void CopyNames(const icu::UnicodeString* names, int32_t count, int32_t first,
+               std::array<std::string, N>& out) {
     if (names == nullptr) return;
     for (size_t i = 0; i < N; ++i) {
         int32_t at = first + static_cast<int32_t>(i);
@@ -184,14 +195,13 @@ std::string IcuPattern(icu::DateFormat* format) {
     return ToUtf8(pattern);
 }
 
-std::string DotNetStyleName(const char* icuId) {
+std::string CultureName(const char* icuId) {
     std::string name = icuId;
     std::replace(name.begin(), name.end(), '_', '-');
     return name;
 }
 
-std::unique_ptr<CultureInfo> MakeIcuCulture(const icu::Locale& locale) {
-    NumberFormatInfo nf;
+void LoadFromIcu(const icu::Locale& locale, NumberFormatInfo& nf, DateTimeFormatInfo& df) {
     UErrorCode status = U_ZERO_ERROR;
     icu::DecimalFormatSymbols symbols(locale, status);
     if (U_SUCCESS(status)) {
@@ -226,11 +236,14 @@ std::unique_ptr<CultureInfo> MakeIcuCulture(const icu::Locale& locale) {
     status = U_ZERO_ERROR;
     gregorian.setKeywordValue("calendar", "gregorian", status);
 
-    DateTimeFormatInfo df = DateTimeFormatInfo::Invariant();
-    std::string shortDate = IcuPattern(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, gregorian));
+    df = DateTimeFormatInfo::Invariant();
+    std::string shortDate =
+        IcuPattern(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, gregorian));
     std::string longDate = IcuPattern(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, gregorian));
-    std::string shortTime = IcuPattern(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, gregorian));
-    std::string longTime = IcuPattern(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, gregorian));
+    std::string shortTime =
+        IcuPattern(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, gregorian));
+    std::string longTime =
+        IcuPattern(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, gregorian));
     if (!shortDate.empty()) df.shortDatePattern = ConvertIcuDatePattern(shortDate, true);
     if (!longDate.empty()) df.longDatePattern = ConvertIcuDatePattern(longDate, false);
     if (!shortTime.empty()) df.shortTimePattern = ConvertIcuTimePattern(shortTime);
@@ -276,7 +289,12 @@ std::unique_ptr<CultureInfo> MakeIcuCulture(const icu::Locale& locale) {
         list = names.getEras(count);
         if (count >= 2 && !list[1].isEmpty()) df.eraName = ToUtf8(list[1]);
     }
-    return std::make_unique<CultureInfo>(DotNetStyleName(locale.getName()), std::move(nf), std::move(df));
+}
+
+std::unique_ptr<CultureInfo> MakeIcuCulture(const icu::Locale& locale) {
+    return std::make_unique<CultureInfo>(
+        CultureName(locale.getName()),
+        [locale](NumberFormatInfo& nf, DateTimeFormatInfo& df) { LoadFromIcu(locale, nf, df); });
 }
 
 std::unique_ptr<CultureInfo> MakeInvariant() {
@@ -310,7 +328,7 @@ struct Registry {
         int32_t count = 0;
         const icu::Locale* list = icu::Locale::getAvailableLocales(count);
         for (int32_t i = 0; i < count; ++i) {
-            std::string key = AsciiLower(DotNetStyleName(list[i].getName()));
+            std::string key = AsciiLower(CultureName(list[i].getName()));
             if (key.empty() || availableByName.count(key)) continue;
             availableByName[key] = available.size();
             available.push_back(list[i]);
@@ -318,7 +336,7 @@ struct Registry {
     }
 
     const CultureInfo* Get(size_t index) {
-        std::string key = AsciiLower(DotNetStyleName(available[index].getName()));
+        std::string key = AsciiLower(CultureName(available[index].getName()));
         auto it = byName.find(key);
         if (it != byName.end()) return it->second;
         owned.push_back(MakeIcuCulture(available[index]));
@@ -380,10 +398,24 @@ DateTimeFormatInfo DateTimeFormatInfo::Invariant() {
     return df;
 }
 
-CultureInfo::CultureInfo(std::string name_, NumberFormatInfo numberFormat_, DateTimeFormatInfo dateTimeFormat_)
-    : name(std::move(name_)), numberFormat(std::move(numberFormat_)), dateTimeFormat(std::move(dateTimeFormat_)) {}
+CultureInfo::CultureInfo(std::string name_, NumberFormatInfo numberFormat_,
+                         DateTimeFormatInfo dateTimeFormat_)
+    : name(std::move(name_)),
+      numberFormat(std::move(numberFormat_)),
+      dateTimeFormat(std::move(dateTimeFormat_)) {}
+
+CultureInfo::CultureInfo(std::string name_, Loader loader_)
+    : name(std::move(name_)), loader(std::move(loader_)) {}
 
 CultureInfo::~CultureInfo() = default;
+
+void CultureInfo::Load() const {
+    std::call_once(loadOnce, [this] {
+        if (!loader) return;
+        loader(numberFormat, dateTimeFormat);
+        loader = nullptr;
+    });
+}
 
 const DateParseTables& CultureInfo::ParseTables() const {
     std::call_once(parseTablesOnce, [this] { parseTables = BuildDateParseTables(*this); });
@@ -402,7 +434,9 @@ std::string ConvertIcuDatePattern(std::string_view icuPattern, bool widenTwoDigi
         int n = piece.count;
         std::string mapped;
         switch (piece.letter) {
-            case 'G': mapped = n >= 4 ? "gg" : "g"; break;
+            case 'G':
+                mapped = n >= 4 ? "gg" : "g";
+                break;
             case 'y':
             case 'u':
             case 'Y':
@@ -412,9 +446,15 @@ std::string ConvertIcuDatePattern(std::string_view icuPattern, bool widenTwoDigi
                 yearSeen = true;
                 break;
             case 'M':
-            case 'L': mapped = n <= 2 ? std::string(n, 'M') : n == 4 ? "MMMM" : "MMM"; break;
-            case 'd': mapped = n == 1 ? "d" : "dd"; break;
-            case 'E': mapped = n == 4 ? "dddd" : "ddd"; break;
+            case 'L':
+                mapped = n <= 2 ? std::string(n, 'M') : n == 4 ? "MMMM" : "MMM";
+                break;
+            case 'd':
+                mapped = n == 1 ? "d" : "dd";
+                break;
+            case 'E':
+                mapped = n == 4 ? "dddd" : "ddd";
+                break;
             case 'c':
             case 'e':
                 if (n >= 3) mapped = n == 4 ? "dddd" : "ddd";
@@ -426,13 +466,24 @@ std::string ConvertIcuDatePattern(std::string_view icuPattern, bool widenTwoDigi
                 designatorSeen = true;
                 break;
             case 'h':
-            case 'K': mapped = n == 1 ? "h" : "hh"; break;
+            case 'K':
+                mapped = n == 1 ? "h" : "hh";
+                break;
             case 'H':
-            case 'k': mapped = n == 1 ? "H" : "HH"; break;
-            case 'm': mapped = n == 1 ? "m" : "mm"; break;
-            case 's': mapped = n == 1 ? "s" : "ss"; break;
-            case 'S': mapped = std::string(std::min(n, 7), 'f'); break;
-            default: break;  // zones, quarters, weeks, ...: no equivalent
+            case 'k':
+                mapped = n == 1 ? "H" : "HH";
+                break;
+            case 'm':
+                mapped = n == 1 ? "m" : "mm";
+                break;
+            case 's':
+                mapped = n == 1 ? "s" : "ss";
+                break;
+            case 'S':
+                mapped = std::string(std::min(n, 7), 'f');
+                break;
+            default:
+                break;  // zones, quarters, weeks, ...: no equivalent
         }
         if (mapped.empty()) {
             if (!out.empty() && out.back() == ' ') out.pop_back();
@@ -454,18 +505,27 @@ std::string ConvertIcuTimePattern(std::string_view icuPattern) {
         int n = piece.count;
         switch (piece.letter) {
             case 'h':
-            case 'K': out += n == 1 ? "h" : "hh"; break;
+            case 'K':
+                out += n == 1 ? "h" : "hh";
+                break;
             case 'H':
-            case 'k': out += n == 1 ? "H" : "HH"; break;
-            case 'm': out += n == 1 ? "m" : "mm"; break;
-            case 's': out += n == 1 ? "s" : "ss"; break;
+            case 'k':
+                out += n == 1 ? "H" : "HH";
+                break;
+            case 'm':
+                out += n == 1 ? "m" : "mm";
+                break;
+            case 's':
+                out += n == 1 ? "s" : "ss";
+                break;
             case 'a':
             case 'b':
             case 'B':
                 if (!designatorSeen) out += "tt";
                 designatorSeen = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     // Dropped fields leave their spacing behind.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -66,23 +67,37 @@ struct DateParseTables;  // built on first use by the date parser (date_parse.cp
 // so references to them stay valid (also across ProcessState::ResetAll).
 class CultureInfo {
 public:
+    // Fills in the conventions; runs once, on the first NumberFormat() or DateTimeFormat().
+    using Loader = std::function<void(NumberFormatInfo&, DateTimeFormatInfo&)>;
+
     CultureInfo(std::string name, NumberFormatInfo numberFormat, DateTimeFormatInfo dateTimeFormat);
+    CultureInfo(std::string name, Loader loader);
     ~CultureInfo();
     CultureInfo(const CultureInfo&) = delete;
     CultureInfo& operator=(const CultureInfo&) = delete;
 
     const std::string& Name() const { return name; }
     bool IsInvariant() const { return name.empty(); }
-    const NumberFormatInfo& NumberFormat() const { return numberFormat; }
-    const DateTimeFormatInfo& DateTimeFormat() const { return dateTimeFormat; }
+    const NumberFormatInfo& NumberFormat() const {
+        Load();
+        return numberFormat;
+    }
+    const DateTimeFormatInfo& DateTimeFormat() const {
+        Load();
+        return dateTimeFormat;
+    }
 
     // Lookup tables of the date parser; made on the first parse in this culture. Thread-safe.
     const DateParseTables& ParseTables() const;
 
 private:
+    void Load() const;
+
     std::string name;
-    NumberFormatInfo numberFormat;
-    DateTimeFormatInfo dateTimeFormat;
+    mutable std::once_flag loadOnce;
+    mutable Loader loader;
+    mutable NumberFormatInfo numberFormat;
+    mutable DateTimeFormatInfo dateTimeFormat;
     mutable std::once_flag parseTablesOnce;
     mutable std::unique_ptr<DateParseTables> parseTables;
 };
@@ -103,7 +118,8 @@ public:
     // gives that culture. "" is the invariant culture.
     static const CultureInfo* Find(std::string_view name);
     // Every culture: the invariant culture first, then ICU's cultures in ICU's order. Built on the
-    // first call (a fraction of a second), then the same list every time.
+    // first call, then the same list every time; each culture reads its conventions from ICU only
+    // when first used, so going through the list stops paying once a culture fits.
     static const std::vector<const CultureInfo*>& All();
 };
 

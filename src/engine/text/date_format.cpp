@@ -1,20 +1,15 @@
 #include "engine/text/date_format.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
-bool IsPatternLetter(char c) {
-    switch (c) {
-        case 'd': case 'M': case 'y': case 'h': case 'H': case 'm': case 's':
-        case 'f': case 'F': case 't': case 'z': case 'K': case 'g':
-            return true;
-        default: return false;
-    }
-}
+bool IsPatternLetter(char c) { return c != 0 && std::strchr("dMyhHmsfFtzKg", c) != nullptr; }
 
 // Length of the UTF-8 sequence starting with byte c (1 for stray bytes).
 size_t Utf8Length(unsigned char c) {
@@ -42,6 +37,12 @@ void AppendOffset(std::string& out, int minutes, int count) {
             Pad(out, a % 60, 2);
         }
     }
+}
+
+// Ticks outside 0001-01-01 .. 9999-12-31 (a conversion past either end) are written as that end.
+DateTime InRange(DateTime value) {
+    value.ticks = std::clamp<int64_t>(value.ticks, 0, DateTime::MaxTicks);
+    return value;
 }
 
 int OffsetOf(const DateTime& value) { return value.kind == DateTimeKind::Local ? value.offsetMinutes : 0; }
@@ -110,22 +111,42 @@ bool ExpandStandardDatePattern(char letter, const DateTimeFormatInfo& f, std::st
     useInvariant = false;
     toUtc = false;
     switch (letter) {
-        case 'd': pattern = f.shortDatePattern; return true;
-        case 'D': pattern = f.longDatePattern; return true;
-        case 't': pattern = f.shortTimePattern; return true;
-        case 'T': pattern = f.longTimePattern; return true;
-        case 'f': pattern = f.longDatePattern + " " + f.shortTimePattern; return true;
-        case 'F': pattern = f.longDatePattern + " " + f.longTimePattern; return true;
+        case 'd':
+            pattern = f.shortDatePattern;
+            return true;
+        case 'D':
+            pattern = f.longDatePattern;
+            return true;
+        case 't':
+            pattern = f.shortTimePattern;
+            return true;
+        case 'T':
+            pattern = f.longTimePattern;
+            return true;
+        case 'f':
+            pattern = f.longDatePattern + " " + f.shortTimePattern;
+            return true;
+        case 'F':
+            pattern = f.longDatePattern + " " + f.longTimePattern;
+            return true;
         case 'U':
             pattern = f.longDatePattern + " " + f.longTimePattern;
             toUtc = true;
             return true;
-        case 'g': pattern = f.GeneralShortTimePattern(); return true;
-        case 'G': pattern = f.GeneralLongTimePattern(); return true;
+        case 'g':
+            pattern = f.GeneralShortTimePattern();
+            return true;
+        case 'G':
+            pattern = f.GeneralLongTimePattern();
+            return true;
         case 'm':
-        case 'M': pattern = f.monthDayPattern; return true;
+        case 'M':
+            pattern = f.monthDayPattern;
+            return true;
         case 'y':
-        case 'Y': pattern = f.yearMonthPattern; return true;
+        case 'Y':
+            pattern = f.yearMonthPattern;
+            return true;
         case 'o':
         case 'O':
             pattern = "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
@@ -144,11 +165,13 @@ bool ExpandStandardDatePattern(char letter, const DateTimeFormatInfo& f, std::st
             pattern = "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
             useInvariant = true;
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
-std::string FormatRoundTrip(const DateTime& value) {
+std::string FormatRoundTrip(const DateTime& input) {
+    const DateTime value = InRange(input);
     std::string out;
     Pad(out, value.Year(), 4);
     out += '-';
@@ -191,6 +214,7 @@ std::string FormatDate(const DateTime& input, std::string_view pattern, const Cu
         if (toUtc) value = value.ToUniversalTime();
         pattern = expanded;
     }
+    value = InRange(value);
     const DateTimeFormatInfo& f = names->DateTimeFormat();
     std::vector<DatePatternToken> tokens = TokenizeDatePattern(pattern);
     // Month names take their genitive form next to a day number.
@@ -201,10 +225,17 @@ std::string FormatDate(const DateTime& input, std::string_view pattern, const Cu
     std::string out;
     for (const auto& t : tokens) {
         switch (t.kind) {
-            case DatePatternToken::Kind::Literal: out += t.literal; continue;
-            case DatePatternToken::Kind::DateSeparator: out += f.dateSeparator; continue;
-            case DatePatternToken::Kind::TimeSeparator: out += f.timeSeparator; continue;
-            case DatePatternToken::Kind::Field: break;
+            case DatePatternToken::Kind::Literal:
+                out += t.literal;
+                continue;
+            case DatePatternToken::Kind::DateSeparator:
+                out += f.dateSeparator;
+                continue;
+            case DatePatternToken::Kind::TimeSeparator:
+                out += f.timeSeparator;
+                continue;
+            case DatePatternToken::Kind::Field:
+                break;
         }
         int n = t.count;
         switch (t.letter) {
@@ -218,7 +249,8 @@ std::string FormatDate(const DateTime& input, std::string_view pattern, const Cu
                 if (n <= 2)
                     Pad(out, value.Month(), n);
                 else if (n == 3)
-                    out += (genitive ? f.abbreviatedMonthGenitiveNames : f.abbreviatedMonthNames)[value.Month() - 1];
+                    out += (genitive ? f.abbreviatedMonthGenitiveNames
+                                     : f.abbreviatedMonthNames)[value.Month() - 1];
                 else
                     out += (genitive ? f.monthGenitiveNames : f.monthNames)[value.Month() - 1];
                 break;
@@ -233,9 +265,15 @@ std::string FormatDate(const DateTime& input, std::string_view pattern, const Cu
                 Pad(out, h == 0 ? 12 : h, std::min(n, 2));
                 break;
             }
-            case 'H': Pad(out, value.Hour(), std::min(n, 2)); break;
-            case 'm': Pad(out, value.Minute(), std::min(n, 2)); break;
-            case 's': Pad(out, value.Second(), std::min(n, 2)); break;
+            case 'H':
+                Pad(out, value.Hour(), std::min(n, 2));
+                break;
+            case 'm':
+                Pad(out, value.Minute(), std::min(n, 2));
+                break;
+            case 's':
+                Pad(out, value.Second(), std::min(n, 2));
+                break;
             case 'f':
             case 'F': {
                 int digits = std::min(n, 7);
@@ -255,15 +293,20 @@ std::string FormatDate(const DateTime& input, std::string_view pattern, const Cu
                 out += n == 1 ? FirstCharacter(d) : d;
                 break;
             }
-            case 'z': AppendOffset(out, OffsetOf(value), std::min(n, 3)); break;
+            case 'z':
+                AppendOffset(out, OffsetOf(value), std::min(n, 3));
+                break;
             case 'K':
                 if (value.kind == DateTimeKind::Utc)
                     out += 'Z';
                 else if (value.kind == DateTimeKind::Local)
                     AppendOffset(out, value.offsetMinutes, 3);
                 break;
-            case 'g': out += f.eraName; break;
-            default: break;
+            case 'g':
+                out += f.eraName;
+                break;
+            default:
+                break;
         }
     }
     return out;

@@ -10,6 +10,7 @@
 namespace engine {
 
 // Date and time to text. Never throws. Digits are ASCII in every culture; dates are Gregorian.
+// Ticks before 0001-01-01 or after 9999-12-31 are written as those limits.
 
 // The round-trip text ("O"): yyyy-MM-ddTHH:mm:ss.fffffff, then "Z" for Utc values, the offset
 // "+hh:mm" / "-hh:mm" of Local values (their offsetMinutes), nothing for Unspecified ones. The same

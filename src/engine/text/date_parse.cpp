@@ -31,12 +31,6 @@ UnicodeString Trimmed(const UnicodeString& s) {
     return copy.trim();
 }
 
-bool HasLetter(const UnicodeString& s) {
-    for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1))
-        if (u_isalpha(s.char32At(i))) return true;
-    return false;
-}
-
 // Two-digit years: 00-49 are 2000-2049, 50-99 are 1950-1999.
 int ExpandYear(int year, int digits) {
     if (digits > 2) return year;
@@ -46,7 +40,7 @@ int ExpandYear(int year, int digits) {
 // Hours of a 12-hour clock with a designator (1 AM, 2 PM) to 0..23; -1 when they do not fit.
 int ApplyDesignator(int hour, int designator) {
     if (designator == 0) return hour;
-    if (hour > 12) return designator == 2 ? hour : -1;
+    if (hour > 12) return -1;
     if (designator == 1) return hour == 12 ? 0 : hour;
     return hour == 12 ? 12 : hour + 12;
 }
@@ -168,7 +162,8 @@ bool AssignDate(const std::vector<DateComponent>& c, const std::array<DateField,
         if (yearAt < 0) yearAt = IndexOf(order, DateField::Year);
         int first = yearAt == 0 ? 1 : 0;
         int second = yearAt == 2 ? 1 : 2;
-        bool monthFirst = IndexOf(order, DateField::Month) < IndexOf(order, DateField::Day);
+        // A leading year is followed by month then day in every culture's writing.
+        bool monthFirst = yearAt == 0 || IndexOf(order, DateField::Month) < IndexOf(order, DateField::Day);
         monthAt = monthFirst ? first : second;
         dayAt = monthFirst ? second : first;
         if (c[monthAt].digits > 2) return false;
@@ -200,7 +195,7 @@ bool ParseTolerant(const UnicodeString& text, const CultureInfo& culture, Parts&
                 components.push_back({true, t.value, 0});
             else if (t.word == WordKind::DayName)
                 p.dayOfWeek = t.value;
-            else if (t.word != WordKind::Ignored)
+            else if (t.word != WordKind::Ignored && t.word != WordKind::TimeSeparator)
                 return false;
         } else if (t.separator == ':') {
             return false;  // a time before any date
@@ -211,9 +206,21 @@ bool ParseTolerant(const UnicodeString& text, const CultureInfo& culture, Parts&
     // The time, its designator and zone.
     UChar32 timeSep = tables.timeSeparator.length() == 1 ? tables.timeSeparator.char32At(0) : ':';
     UChar32 decimalSep = tables.decimalSeparator.length() == 1 ? tables.decimalSeparator.char32At(0) : '.';
-    auto isTimeSep = [&](size_t at) {
-        return at < n && tokens[at].kind == K::Separator &&
-               (tokens[at].separator == ':' || tokens[at].separator == '.' || tokens[at].separator == timeSep);
+    auto isSpace = [&](size_t at) {
+        return at < n && tokens[at].kind == K::Separator && tokens[at].separator == ' ';
+    };
+    // A time separator at `at` (spaces around it allowed): ':', '.', the culture's, or a word of its
+    // time pattern ("15 h 04"). Returns the index after it, or 0.
+    auto timeSeparatorAt = [&](size_t at) -> size_t {
+        while (isSpace(at)) ++at;
+        if (at >= n) return 0;
+        const Token& t = tokens[at];
+        bool sep = t.kind == K::Separator ? t.separator == ':' || t.separator == '.' || t.separator == timeSep
+                                          : t.kind == K::Word && t.word == WordKind::TimeSeparator;
+        if (!sep) return 0;
+        ++at;
+        while (isSpace(at)) ++at;
+        return at;
     };
     auto isNumber = [&](size_t at, int maxDigits) {
         return at < n && tokens[at].kind == K::Number && tokens[at].digits <= maxDigits;
@@ -227,13 +234,13 @@ bool ParseTolerant(const UnicodeString& text, const CultureInfo& culture, Parts&
             if (hour >= 0 || t.digits > 2) return false;
             hour = t.value;
             ++k;
-            if (isTimeSep(k) && isNumber(k + 1, 2)) {
-                p.minute = tokens[k + 1].value;
+            if (size_t m = timeSeparatorAt(k); m && isNumber(m, 2)) {
+                p.minute = tokens[m].value;
                 minutes = true;
-                k += 2;
-                if (isTimeSep(k) && isNumber(k + 1, 2)) {
-                    p.second = tokens[k + 1].value;
-                    k += 2;
+                k = m + 1;
+                if (size_t sec = timeSeparatorAt(k); sec && isNumber(sec, 2)) {
+                    p.second = tokens[sec].value;
+                    k = sec + 1;
                     if (k + 1 < n && tokens[k].kind == K::Separator &&
                         (tokens[k].separator == '.' || tokens[k].separator == ',' ||
                          tokens[k].separator == decimalSep) &&
@@ -260,9 +267,14 @@ bool ParseTolerant(const UnicodeString& text, const CultureInfo& culture, Parts&
                     if (hour < 0 || utc || offset) return false;
                     utc = true;
                     break;
-                case WordKind::DayName: p.dayOfWeek = t.value; break;
-                case WordKind::Ignored: break;
-                case WordKind::Month: return false;
+                case WordKind::DayName:
+                    p.dayOfWeek = t.value;
+                    break;
+                case WordKind::Ignored:
+                case WordKind::TimeSeparator:
+                    break;
+                case WordKind::Month:
+                    return false;
             }
             ++k;
             continue;
@@ -333,7 +345,8 @@ public:
         for (size_t k = 0; k < names.size(); ++k) {
             for (const UnicodeString& name : names[k]) {
                 int32_t n = name.length();
-                if (n > bestLength && n <= s.length() - i && s.caseCompare(i, n, name, U_FOLD_CASE_DEFAULT) == 0) {
+                if (n > bestLength && n <= s.length() - i &&
+                    s.caseCompare(i, n, name, U_FOLD_CASE_DEFAULT) == 0) {
                     best = static_cast<int>(k);
                     bestLength = n;
                 }
@@ -381,25 +394,28 @@ bool ParseExact(const UnicodeString& text, std::string_view pattern, const Cultu
     bool twelveHour = false;
     for (const DatePatternToken& tok : TokenizeDatePattern(pattern)) {
         switch (tok.kind) {
-            case DatePatternToken::Kind::Literal:
-                if (!r.Match(NormalizeDateText(FromUtf8(tok.literal)))) return false;
+            case DatePatternToken::Kind::Literal: {
+                // Direction marks are normalised away on both sides, which may leave nothing to match.
+                UnicodeString literal = NormalizeDateText(FromUtf8(tok.literal));
+                if (!literal.isEmpty() && !r.Match(literal)) return false;
                 continue;
+            }
             case DatePatternToken::Kind::DateSeparator:
                 if (!r.Match(t.dateSeparator) && !r.MatchChar('/')) return false;
                 continue;
             case DatePatternToken::Kind::TimeSeparator:
                 if (!r.Match(t.timeSeparator) && !r.MatchChar(':')) return false;
                 continue;
-            case DatePatternToken::Kind::Field: break;
+            case DatePatternToken::Kind::Field:
+                break;
         }
         const int n = tok.count;
         auto number = [&](int& v) { return n == 1 ? r.Digits(1, 2, v) : r.Digits(2, 2, v); };
         switch (tok.letter) {
             case 'y': {
-                int digits = 0, v = 0;
-                int32_t start = 0;
+                int v = 0;
                 if (n <= 2) {
-                    if (!r.Digits(n, 2, v, &start, &digits)) return false;
+                    if (!r.Digits(n, 2, v)) return false;
                     p.year = ExpandYear(v, 2);
                 } else {
                     int want = std::max(n, 4);
@@ -474,7 +490,8 @@ bool ParseExact(const UnicodeString& text, std::string_view pattern, const Cultu
                 if (r.MatchName(eras) < 0) return false;
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     if (!r.AtEnd()) return false;
@@ -523,7 +540,8 @@ std::unique_ptr<DateParseTables> BuildDateParseTables(const CultureInfo& culture
         UnicodeString u = Trimmed(NormalizeDateText(FromUtf8(utf8)));
         if (u.isEmpty()) return out;
         out.push_back(u);
-        if (u.length() > 1 && u.endsWith(UnicodeString(u'.'))) out.push_back(UnicodeString(u, 0, u.length() - 1));
+        if (u.length() > 1 && u.endsWith(UnicodeString(u'.')))
+            out.push_back(UnicodeString(u, 0, u.length() - 1));
         UnicodeString joined(u);
         joined.findAndReplace(UnicodeString(u' '), UnicodeString());
         if (joined != u) out.push_back(joined);
@@ -536,9 +554,9 @@ std::unique_ptr<DateParseTables> BuildDateParseTables(const CultureInfo& culture
         for (UnicodeString& v : variants(utf8)) list.push_back(v);
     };
     for (int i = 0; i < 12; ++i) {
-        for (const std::string* s : {&f.monthNames[i], &f.monthGenitiveNames[i], &f.abbreviatedMonthNames[i],
-                                     &f.abbreviatedMonthGenitiveNames[i], &english.monthNames[i],
-                                     &english.abbreviatedMonthNames[i]})
+        for (const std::string* s :
+             {&f.monthNames[i], &f.monthGenitiveNames[i], &f.abbreviatedMonthNames[i],
+              &f.abbreviatedMonthGenitiveNames[i], &english.monthNames[i], &english.abbreviatedMonthNames[i]})
             add(*s, WordKind::Month, i + 1);
         addTo(t->monthNames[i], f.monthNames[i]);
         addTo(t->monthNames[i], f.monthGenitiveNames[i]);
@@ -546,8 +564,8 @@ std::unique_ptr<DateParseTables> BuildDateParseTables(const CultureInfo& culture
         addTo(t->abbreviatedMonthNames[i], f.abbreviatedMonthGenitiveNames[i]);
     }
     for (int i = 0; i < 7; ++i) {
-        for (const std::string* s :
-             {&f.dayNames[i], &f.abbreviatedDayNames[i], &english.dayNames[i], &english.abbreviatedDayNames[i]})
+        for (const std::string* s : {&f.dayNames[i], &f.abbreviatedDayNames[i], &english.dayNames[i],
+                                     &english.abbreviatedDayNames[i]})
             add(*s, WordKind::DayName, i);
         addTo(t->dayNames[i], f.dayNames[i]);
         addTo(t->abbreviatedDayNames[i], f.abbreviatedDayNames[i]);
@@ -562,9 +580,14 @@ std::unique_ptr<DateParseTables> BuildDateParseTables(const CultureInfo& culture
     for (const char* zone : {"Z", "UTC", "GMT"}) add(zone, WordKind::Utc, 0);
     add(f.eraName, WordKind::Ignored, 0);
     add("A.D.", WordKind::Ignored, 0);
-    // Words the culture's own patterns spell out ("de" in "d 'de' MMMM", the CJK year and month marks).
+    std::vector<DateWord> literals;
+    // Words the culture's own patterns spell out ("de" in "d 'de' MMMM", the CJK year and month marks,
+    // "h" and "min" between the numbers of a time), each also with a dot that follows it ("г.").
     for (const std::string* pattern : {&f.shortDatePattern, &f.longDatePattern, &f.shortTimePattern,
                                        &f.longTimePattern, &f.monthDayPattern, &f.yearMonthPattern}) {
+        const WordKind kind = pattern == &f.shortTimePattern || pattern == &f.longTimePattern
+                                  ? WordKind::TimeSeparator
+                                  : WordKind::Ignored;
         for (const DatePatternToken& tok : TokenizeDatePattern(*pattern)) {
             if (tok.kind != DatePatternToken::Kind::Literal) continue;
             UnicodeString lit = NormalizeDateText(FromUtf8(tok.literal));
@@ -575,14 +598,19 @@ std::unique_ptr<DateParseTables> BuildDateParseTables(const CultureInfo& culture
                     continue;
                 }
                 int32_t j = i;
-                while (j < lit.length() && (u_isalpha(lit.char32At(j)) || u_charType(lit.char32At(j)) == U_NON_SPACING_MARK ||
-                                            u_charType(lit.char32At(j)) == U_COMBINING_SPACING_MARK))
+                while (j < lit.length() &&
+                       (u_isalpha(lit.char32At(j)) || u_charType(lit.char32At(j)) == U_NON_SPACING_MARK ||
+                        u_charType(lit.char32At(j)) == U_COMBINING_SPACING_MARK))
                     j = lit.moveIndex32(j, 1);
-                t->words.push_back({UnicodeString(lit, i, j - i), WordKind::Ignored, 0});
+                literals.push_back({UnicodeString(lit, i, j - i), kind, 0});
+                if (j < lit.length() && lit[j] == '.')
+                    literals.push_back({UnicodeString(lit, i, j + 1 - i), kind, 0});
                 i = j;
             }
         }
     }
+    // Ties go to the pattern's own words: the "日" after a day number is not the Sunday "日".
+    t->words.insert(t->words.begin(), literals.begin(), literals.end());
     std::stable_sort(t->words.begin(), t->words.end(),
                      [](const DateWord& a, const DateWord& b) { return a.text.length() > b.text.length(); });
 

@@ -32,6 +32,7 @@ bool TryParseDate(std::string_view text, const CultureInfo& culture, DateTime& o
 // letter case in names and designators. Single-letter numeric fields take one or two digits, doubled
 // ones exactly two, yyyy four, f... exactly as many digits as letters, F... up to as many. Date fields
 // the pattern lacks default to 0001-01-01.
-bool TryParseDateExact(std::string_view text, std::string_view pattern, const CultureInfo& culture, DateTime& out);
+bool TryParseDateExact(std::string_view text, std::string_view pattern, const CultureInfo& culture,
+                       DateTime& out);
 
 }  // namespace engine

@@ -16,7 +16,7 @@ namespace engine {
 enum class DateField { Day, Month, Year };
 
 struct DateWord {
-    enum class Kind { Month, DayName, Am, Pm, Ignored, TimeMarker, Utc };
+    enum class Kind { Month, DayName, Am, Pm, Ignored, TimeSeparator, TimeMarker, Utc };
     icu::UnicodeString text;  // spaces normalised (see NormalizeDateText)
     Kind kind = Kind::Ignored;
     int value = 0;  // month 1..12, day of week 0..6 (Sunday 0)

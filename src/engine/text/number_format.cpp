@@ -50,10 +50,10 @@ Decimal ToDecimal(T value, int precision) {
     T magnitude = std::fabs(value);
     if (magnitude == 0) return Decimal{negative, {}, 0};
     char buf[128];
-    std::to_chars_result r = precision > 0
-                                 ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                                                 std::min(precision, 100) - 1)
-                                 : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    std::to_chars_result r =
+        precision > 0 ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                      std::min(precision, 100) - 1)
+                      : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     return FromScientific(buf, r.ptr, negative);
 }
 
@@ -230,11 +230,11 @@ bool ExponentAt(std::string_view s, size_t i) {
 }
 
 struct SectionLayout {
-    int digitCount = 0;      // placeholders in all
-    int decimalPos = -1;     // placeholders before the decimal point
-    int firstZero = -1;      // index of the first '0' placeholder
-    int lastZero = 0;        // one past the last '0' placeholder
-    int scaleAdjust = 0;     // powers of ten from '%', per mille and thousands scaling
+    int digitCount = 0;   // placeholders in all
+    int decimalPos = -1;  // placeholders before the decimal point
+    int firstZero = -1;   // index of the first '0' placeholder
+    int lastZero = 0;     // one past the last '0' placeholder
+    int scaleAdjust = 0;  // powers of ten from '%', per mille and thousands scaling
     bool grouping = false;
     bool scientific = false;
 };
@@ -246,7 +246,9 @@ SectionLayout ReadLayout(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         switch (c) {
-            case '#': ++l.digitCount; break;
+            case '#':
+                ++l.digitCount;
+                break;
             case '0':
                 if (l.firstZero < 0) l.firstZero = l.digitCount;
                 ++l.digitCount;
@@ -269,8 +271,12 @@ SectionLayout ReadLayout(std::string_view s) {
                     thousandCount = 1;
                 }
                 break;
-            case '%': l.scaleAdjust += 2; break;
-            case '\\': ++i; break;
+            case '%':
+                l.scaleAdjust += 2;
+                break;
+            case '\\':
+                ++i;
+                break;
             case '\'':
             case '"': {
                 size_t close = s.find(c, i + 1);
@@ -372,8 +378,11 @@ std::string FormatSection(const Decimal& n, std::string_view s, const SectionLay
                 if (!decimalSeen && !fraction.empty()) out += nf.decimalSeparator;
                 decimalSeen = true;
                 break;
-            case ',': break;
-            case '%': out += nf.percentSymbol; break;
+            case ',':
+                break;
+            case '%':
+                out += nf.percentSymbol;
+                break;
             case '\\':
                 if (i + 1 < s.size()) out += s[++i];
                 break;
@@ -477,7 +486,8 @@ std::string Format(T value, std::string_view format, const CultureInfo& culture,
                 return General(ToDecimal(value, p), p, letter == 'g' ? 'e' : 'E', nf);
             }
             case 'R':
-            case 'r': return General(ToDecimal(value, 0), digits, 'E', nf);
+            case 'r':
+                return General(ToDecimal(value, 0), digits, 'E', nf);
             case 'F':
             case 'f':
             case 'N':
@@ -485,7 +495,8 @@ std::string Format(T value, std::string_view format, const CultureInfo& culture,
                 return Fixed(ToDecimal(value, digits), precision >= 0 ? precision : nf.numberDecimalDigits,
                              letter == 'N' || letter == 'n', nf);
             case 'E':
-            case 'e': return Scientific(ToDecimal(value, digits), precision >= 0 ? precision : 6, letter, nf);
+            case 'e':
+                return Scientific(ToDecimal(value, digits), precision >= 0 ? precision : 6, letter, nf);
             default:
                 Log::Warning("FormatNumber: unsupported format \"" + std::string(format) +
                              "\", using the general format");
@@ -505,7 +516,9 @@ std::string FormatNumberFloat(float value, std::string_view format, const Cultur
     return Format(value, format, culture, kFloatDigits);
 }
 
-std::string FormatGeneral(double value, const CultureInfo& culture) { return FormatNumber(value, "G", culture); }
+std::string FormatGeneral(double value, const CultureInfo& culture) {
+    return FormatNumber(value, "G", culture);
+}
 
 std::string FormatGeneralFloat(float value, const CultureInfo& culture) {
     return FormatNumberFloat(value, "G", culture);

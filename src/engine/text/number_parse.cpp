@@ -139,7 +139,8 @@ bool ParseReal(std::string_view text, const CultureInfo& culture, T& out, Number
             decimal = true;
             continue;
         }
-        if (!decimal && anyDigit && HasStyle(styles, NumberStyles::AllowThousands) && MatchGroup(r, nf)) continue;
+        if (!decimal && anyDigit && HasStyle(styles, NumberStyles::AllowThousands) && MatchGroup(r, nf))
+            continue;
         break;
     }
     if (!anyDigit) return false;
@@ -201,7 +202,8 @@ bool ParseReal(std::string_view text, const CultureInfo& culture, T& out, Number
     if (result.ptr != number.data() + number.size()) return false;
     if (result.ec == std::errc::result_out_of_range) {
         // Decimal position of the first significant digit tells overflow from underflow.
-        long magnitude = integer.empty() ? exponent - static_cast<long>(fracLead) : exponent + static_cast<long>(integer.size());
+        long magnitude = integer.empty() ? exponent - static_cast<long>(fracLead)
+                                         : exponent + static_cast<long>(integer.size());
         if (magnitude > 0) return false;
         value = sign < 0 ? -T(0) : T(0);
     } else if (result.ec != std::errc()) {
