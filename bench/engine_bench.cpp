@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/core/routine.h"
+#include "engine/tween/tweens.h"
 
 namespace {
 
@@ -45,5 +46,22 @@ void BM_FrameWith1000WaitingRoutines(benchmark::State& state) {
     Fresh();
 }
 BENCHMARK(BM_FrameWith1000WaitingRoutines);
+
+// One frame with 10,000 running tweens: half moving transforms, half plain float values.
+void BM_FrameWith10000Tweens(benchmark::State& state) {
+    Fresh();
+    std::vector<float> values(5000, 0.0f);
+    for (int i = 0; i < 5000; ++i) {
+        auto* t = GameObject::Create("moved")->transform();
+        Tweens::Move(t, {100, 50, 0}, 1e6f);
+        float* v = &values[static_cast<size_t>(i)];
+        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1e6f);
+    }
+    FrameLoop::Step(1.0f / 60);
+    for (auto _ : state) FrameLoop::Step(1.0f / 60);
+    state.counters["tweens"] = Tweens::TotalPlaying();
+    Fresh();
+}
+BENCHMARK(BM_FrameWith10000Tweens);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The partyhouse program: parses the command line, loads the deployment settings, picks the
 // persistent data folder and runs the game (headless for now).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,28 @@
 #include "engine/app/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
+#include "engine/text/culture.h"
 #include "engine/storage/persistent_data.h"
 #include "engine/storage/resources.h"
 #include "scenes/scenes.h"
 
 namespace {
+// The current culture follows the desktop locale (LC_ALL, LC_MESSAGES, LANG), as a phone's does its
+// system language; "C", "POSIX" or an unknown name keep the invariant culture.
+void SetCultureFromLocale() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string name(v);
+        name = name.substr(0, name.find_first_of(".@"));
+        if (name == "C" || name == "POSIX" || name.empty()) return;
+        for (char& ch : name)
+            if (ch == '_') ch = '-';
+        if (engine::Culture::Find(name)) engine::Culture::SetCurrent(name);
+        return;
+    }
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "partyhouse: %s\n", message.c_str());
     return 2;
@@ -40,6 +58,7 @@ int main(int argc, char** argv) {
     if (!cl.headless) return Fail("the window backend is not part of this build yet; run with --headless --seconds S");
     if (!cl.seconds) return Fail("--headless needs --seconds S");
 
+    SetCultureFromLocale();
     game::RegisterScenes();
     return engine::RunHeadless(*cl.seconds);
 }

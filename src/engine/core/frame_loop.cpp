@@ -9,6 +9,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/net/web_request.h"
 #include "engine/platform/main_thread_queue.h"
 #include "engine/tween/tween_update.h"
@@ -88,6 +89,7 @@ void FrameLoop::Step(float dt, double realDt) {
     MainThreadQueue::RunPending();
     WebRequests::Update();
     SceneManager::AdvanceLoads();
+    Input::BeginFrame();
     RunSystems(FramePhase::Input);
 
     // 2. fixed steps (a microsecond of slack absorbs float rounding of frame times such as 0.05 s)

@@ -1,1 +1,7 @@
-list(APPEND ENGINE_SOURCES engine/tween/tween_update.cpp)
+list(APPEND ENGINE_SOURCES
+  engine/tween/ease.cpp
+  engine/tween/tween.cpp
+  engine/tween/tween_pool.cpp
+  engine/tween/tween_update.cpp
+  engine/tween/tweens.cpp
+)

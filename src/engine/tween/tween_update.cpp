@@ -1,7 +1,9 @@
 #include "engine/tween/tween_update.h"
 
+#include "engine/tween/tween_pool.h"
+
 namespace engine {
 
-void TweenUpdate() {}
+void TweenUpdate() { detail::TweenPool::Update(); }
 
 }  // namespace engine
