@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// PNG images as 8-bit RGBA (4 bytes a pixel), rows in file order: the top row first.
+// Textures keep their bottom row first; Texture2D::EncodeToPNG / LoadImage flip for you.
+//
+// Decoding never trusts the data: sizes above kMaxDimension, truncated or corrupt files (bad
+// checksums of the image data included) are refused with false and a reason; Decode itself
+// logs nothing, the file helpers log one line.
+class Png {
+public:
+    static constexpr int kMaxDimension = 8192;
+
+    // Empty when the size is not positive, above kMaxDimension or does not match the data.
+    static std::vector<uint8_t> Encode(int width, int height, const std::vector<uint8_t>& rgba);
+    static bool Decode(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba,
+                       std::string* error = nullptr);
+    static bool Decode(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+                       std::string* error = nullptr);
+
+    // Writes to a temporary file next to `path`, then renames it over `path`, so a crash leaves
+    // the old file or the new one, never half of one. The folder must exist. False (and an error
+    // line) on failure.
+    static bool WriteFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+    static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& pngBytes);
+    // False (and a warning line) when the file is missing or not a readable PNG.
+    static bool ReadFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct Sprite;
+
+// A CPU render target of 8-bit RGBA pixels, (0, 0) at the bottom-left. Cameras render into it
+// (Camera::targetTexture) and game code clears it or draws sprite stamps straight into it.
+// The owner keeps it alive; a camera or the active slot only points at it.
+class RenderTexture {
+public:
+    RenderTexture(int width, int height);  // transparent black
+    ~RenderTexture();                      // stops being the active texture
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+
+    std::string name;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void Clear(Color color);
+    // Clears only the pixels whose centres lie in `area` (a camera's viewport).
+    void Clear(Color color, const Rect& area);
+    // Reads clamp to the edges; writes outside are ignored.
+    Color GetPixel(int x, int y) const { return GetPixel32(x, y); }
+    Color32 GetPixel32(int x, int y) const;
+    void SetPixel32(int x, int y, Color32 color);
+    const std::vector<Color32>& pixels() const { return pixels_; }
+
+    // Source-over blend of a straight-alpha colour onto one pixel.
+    void BlendPixel(int x, int y, Color color);
+    // Draws the sprite over the parallelogram at `origin` spanned by `axisX` (the sprite's width)
+    // and `axisY` (its height), in this texture's pixels; each pixel whose centre falls inside
+    // takes the sprite's nearest pixel (a placeholder: its solid colour) times `tint`, blended
+    // source-over. Pixels outside `clip` (when given) are left alone.
+    void DrawSprite(const Sprite& sprite, Vector2 origin, Vector2 axisX, Vector2 axisY, Color tint,
+                    bool flipX = false, bool flipY = false, std::optional<Rect> clip = std::nullopt);
+    // The same over an axis-aligned rectangle in pixels.
+    void DrawSprite(const Sprite& sprite, const Rect& pixelRect, Color tint, bool flipX = false,
+                    bool flipY = false);
+
+    // The texture that Texture2D::ReadPixels(rect, x, y) reads; null for none.
+    static RenderTexture* active();
+    static void SetActive(RenderTexture* texture);
+
+private:
+    size_t Index(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    }
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Color32> pixels_;
+};
+
+}  // namespace engine
