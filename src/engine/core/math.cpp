@@ -87,8 +87,9 @@ Vector3 Quaternion::EulerAngles() const {
     return {WrapDegrees(ax), WrapDegrees(ay), WrapDegrees(az)};
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    t = Mathf::Clamp01(t);
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+
+Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (dot < 0) {
         b = {-b.x, -b.y, -b.z, -b.w};
@@ -102,7 +103,8 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     float theta = std::acos(dot);
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .Normalized();
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

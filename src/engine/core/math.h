@@ -93,7 +93,8 @@ struct Quaternion {
     Vector3 operator*(Vector3 v) const;  // rotate v
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Quaternion Normalized() const;
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);  // t clamped to [0, 1]
+    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);  // t may overshoot
     static float Angle(Quaternion a, Quaternion b);  // degrees
 };
 

@@ -70,25 +70,6 @@ Vector3 Masked(uint8_t mask, Vector3 current, const TweenVec& v) {
     return current;
 }
 
-// Like Quaternion::Slerp, but t may leave [0, 1] (overshooting eases).
-Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
-    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (dot < 0) {
-        b = {-b.x, -b.y, -b.z, -b.w};
-        dot = -dot;
-    }
-    if (dot > 0.9995f) {
-        return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                          a.w + (b.w - a.w) * t}
-            .Normalized();
-    }
-    float theta = std::acos(dot);
-    float sinTheta = std::sin(theta);
-    float wa = std::sin((1 - t) * theta) / sinTheta;
-    float wb = std::sin(t * theta) / sinTheta;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
-        .Normalized();
-}
 
 bool IsTransformKind(TweenKind k) {
     return k != TweenKind::Empty && k != TweenKind::Value && k != TweenKind::Sequence;
@@ -265,7 +246,7 @@ void Write(int index, float f, int offset) {
         case TweenKind::LocalRotation: {
             Quaternion q = f == 1.0f   ? Q(r.end)
                            : f == 0.0f ? Q(r.start)
-                                       : SlerpUnclamped(Q(r.start), Q(r.end), f);
+                                       : Quaternion::SlerpUnclamped(Q(r.start), Q(r.end), f);
             if (r.kind == TweenKind::Rotation)
                 t->SetRotation(q);
             else
