@@ -1,7 +1,9 @@
 // Per-frame cost of the skeletal-animation runtime: skeletons advancing and firing events.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -24,11 +26,14 @@ std::string DataText() {
     }
     std::string events;
     for (int i = 0; i < 8; ++i)
-        events += std::string(i ? "," : "") + "{\"name\": \"beat" + std::to_string(i) + "\", \"time\": " +
-                  std::to_string(i * 0.06) + "}";
+        events += std::string(i ? "," : "") + "{\"name\": \"beat" + std::to_string(i) +
+                  "\", \"time\": " + std::to_string(i * 0.06) + "}";
     return "{\"name\": \"benchdoll\", \"slots\": [" + slots + "], \"skins\": {\"default\": {" + skin +
-           "}, \"front\": {" + skin + "}}, \"animations\": {"
-           "\"dance\": {\"duration\": 0.5, \"events\": [" + events + "]},"
+           "}, \"front\": {" + skin +
+           "}}, \"animations\": {"
+           "\"dance\": {\"duration\": 0.5, \"events\": [" +
+           events +
+           "]},"
            "\"bed\": {\"duration\": 2, \"events\": [{\"name\": \"startEvent\", \"time\": 0},"
            "{\"name\": \"loopEvent\", \"time\": 0.4}, {\"name\": \"skin-front\", \"time\": 0.6},"
            "{\"name\": \"endEvent\", \"time\": 1.2}]}}}";
@@ -64,9 +69,39 @@ void BM_TenSkeletonsOneFrame(benchmark::State& state) {
     }
     FrameLoop::Step(1.0f / 60);  // Start
     for (auto _ : state) FrameLoop::Step(1.0f / 60);
-    state.counters["events/frame"] = benchmark::Counter(static_cast<double>(events) / (state.iterations() + 1));
+    state.counters["events/frame"] =
+        benchmark::Counter(static_cast<double>(events) / (state.iterations() + 1));
     ProcessState::ResetAll();
 }
 BENCHMARK(BM_TenSkeletonsOneFrame);
+
+// The same ten skeletons' runtime work alone (state update and apply), without the frame loop.
+void BM_TenStatesUpdateAndApply(benchmark::State& state) {
+    ProcessState::ResetAll();
+    Log::SetEchoToStderr(false);
+    auto data = SkeletonData::FromJsonText(DataText(), "benchdoll");
+    std::vector<std::unique_ptr<AnimationState>> states;
+    std::vector<std::unique_ptr<Skeleton>> skeletons;
+    long events = 0;
+    for (int i = 0; i < 10; ++i) {
+        states.push_back(std::make_unique<AnimationState>(data));
+        skeletons.push_back(std::make_unique<Skeleton>(data));
+        AnimationState* st = states.back().get();
+        st->SetAnimation(0, i % 2 ? "bed" : "dance", true);
+        st->onEvent.Subscribe([&events, st](TrackEntry& t, const SkeletonEvent& e) {
+            ++events;
+            if (e.name == "endEvent") t.SetTrackTime(0.4f);
+        });
+    }
+    for (auto _ : state)
+        for (int i = 0; i < 10; ++i) {
+            states[i]->Update(1.0f / 60);
+            states[i]->Apply(*skeletons[i]);
+        }
+    benchmark::DoNotOptimize(events);
+    states.clear();
+    ProcessState::ResetAll();
+}
+BENCHMARK(BM_TenStatesUpdateAndApply);
 
 }  // namespace
