@@ -1,0 +1,2 @@
+include(${CMAKE_CURRENT_LIST_DIR}/sources3d.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources2d.cmake)
