@@ -1,0 +1,24 @@
+list(APPEND ENGINE_SOURCES
+  engine/ui/button.cpp
+  engine/ui/canvas.cpp
+  engine/ui/canvas_group.cpp
+  engine/ui/event_system.cpp
+  engine/ui/event_trigger.cpp
+  engine/ui/graphic.cpp
+  engine/ui/graphic_raycaster.cpp
+  engine/ui/gui.cpp
+  engine/ui/image.cpp
+  engine/ui/input_field.cpp
+  engine/ui/layout_group.cpp
+  engine/ui/physics_2d_raycaster.cpp
+  engine/ui/progress_bar.cpp
+  engine/ui/rect_mask_2d.cpp
+  engine/ui/rect_transform.cpp
+  engine/ui/scroll_rect.cpp
+  engine/ui/selectable.cpp
+  engine/ui/slider.cpp
+  engine/ui/text.cpp
+  engine/ui/toggle.cpp
+  engine/ui/ui_draw_list.cpp
+  engine/ui/ui_frame.cpp
+)
