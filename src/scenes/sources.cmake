@@ -1,1 +1,5 @@
-list(APPEND GAME_SOURCES scenes/scenes.cpp)
+list(APPEND GAME_SOURCES
+  scenes/scenes.cpp
+  scenes/intro_scene.cpp
+  scenes/game_scene.cpp
+)

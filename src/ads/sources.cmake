@@ -1,0 +1,1 @@
+list(APPEND GAME_SOURCES ads/ad_services.cpp)

@@ -1,0 +1,20 @@
+list(APPEND GAME_SOURCES
+  foundation/ab_testing.cpp
+  foundation/app_analytics_sdk.cpp
+  foundation/app_config.cpp
+  foundation/durable_file.cpp
+  foundation/google_analytics.cpp
+  foundation/helper.cpp
+  foundation/intro_sound_controller.cpp
+  foundation/kelvanto.cpp
+  foundation/list_extensions.cpp
+  foundation/loader.cpp
+  foundation/math_utils.cpp
+  foundation/menu_scene_manager.cpp
+  foundation/orientation_fix.cpp
+  foundation/saved_data.cpp
+  foundation/saved_data_file.cpp
+  foundation/stand_in_calls.cpp
+  foundation/string_extension.cpp
+  foundation/system_utils.cpp
+)

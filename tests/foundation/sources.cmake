@@ -1,0 +1,12 @@
+list(APPEND TEST_SOURCES
+  foundation/save_test_support.cpp
+  foundation/saved_data_test.cpp
+  foundation/saved_data_file_test.cpp
+  foundation/save_crash_test.cpp
+  foundation/kelvanto_test.cpp
+  foundation/loader_test.cpp
+  foundation/system_utils_test.cpp
+  foundation/math_utils_test.cpp
+  foundation/list_extensions_test.cpp
+  foundation/helper_test.cpp
+)

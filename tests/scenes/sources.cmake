@@ -1,0 +1,1 @@
+list(APPEND TEST_SOURCES scenes/intro_scene_test.cpp)
