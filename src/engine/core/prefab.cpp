@@ -17,7 +17,8 @@ GameObject* Build(const Prefab& prefab, Transform* parent, bool worldPositionSta
     Handle<GameObject> root;
     {
         ConstructionScope batch;
-        root = GameObject::Create(prefab.name + "(Clone)");
+        std::string cloneName = prefab.name + "(Clone)";
+        root = prefab.createRoot ? prefab.createRoot(cloneName, nullptr) : GameObject::Create(cloneName);
         if (parent) root->transform()->SetParent(parent, worldPositionStays);
         try {
             prefab.build(*root);

@@ -10,9 +10,13 @@ namespace engine {
 // An object template: a name and a builder that fills in a fresh root object (components, field
 // values, children). Instantiating runs the builder as one construction batch, so Awake sees the
 // finished copy.
+// A template whose root must carry a Transform subclass (a UI template's rect transform) names the
+// factory, e.g. &GameObject::CreateWith<RectTransform>.
 struct Prefab {
+    using RootFactory = GameObject* (*)(std::string name, Transform* parent);
     std::string name;
     std::function<void(GameObject&)> build;
+    RootFactory createRoot = nullptr;  // null: a plain Transform
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 

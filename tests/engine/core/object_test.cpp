@@ -205,6 +205,17 @@ TEST_F(ObjectTest, InstantiatedTemplateIsCompleteWhenAwakeRuns) {
     EXPECT_EQ(late->valueSeenInAwake, 0);
 }
 
+struct WideTransform : Transform {};
+
+TEST_F(ObjectTest, TemplateRootCanCarryATransformSubclass) {
+    Prefab prefab{"Panel", [](GameObject& go) { GameObject::Create("child", go.transform()); },
+                  &GameObject::CreateWith<WideTransform>};
+    GameObject* copy = Instantiate(prefab, GameObject::Create("canvas")->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(dynamic_cast<WideTransform*>(copy->transform()), nullptr);
+    EXPECT_EQ(copy->transform()->childCount(), 1);
+}
+
 struct SelfDestroyer : Component {
     void Awake() override { Object::DestroyImmediate(gameObject()); }
 };
