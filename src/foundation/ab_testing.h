@@ -4,8 +4,15 @@
 
 namespace Kelvanto {
 
-// The A/B test of this install. For now a stand-in with the service's names: Init reads a test
-// already chosen in the save store (ENABLED) or has none (DISABLED); no test is chosen yet.
+// The A/B test of this install (static). On the first launch, once the app configuration has
+// loaded, the player is assigned to one variant of one configured test (or to none) and the choice
+// is stored; later launches restore it. An install is never reassigned.
+//
+// Assignment: no tests, a country outside `enabled_countries`, a draw above the summed percentages,
+// or a chosen test without variants all end DISABLED and store nothing.
+//
+// When things run: the service root calls Init once (after the configuration loader has started)
+// and Update every frame. Main thread only.
 class ABTesting {
 public:
     static constexpr int STATE_DISABLED = 0;
@@ -17,10 +24,10 @@ public:
     static int variant_id;
     static std::string variant_parameters;
 
-    // Called once by the service root, after the configuration loader has started.
     static void Init();
-    // Called by the service root every frame.
     static void Update();
+    // The assignment from the loaded configuration, with `r` the draw in [0, 1) for the test.
+    static void Assign(double r);
 };
 
 }  // namespace Kelvanto

@@ -18,3 +18,18 @@ list(APPEND GAME_SOURCES
   foundation/string_extension.cpp
   foundation/system_utils.cpp
 )
+# analytics, A/B tests, remote log, attribution, privacy
+list(APPEND GAME_SOURCES
+  foundation/analytics_helper.cpp
+  foundation/analytics_wrapper.cpp
+  foundation/att_request.cpp
+  foundation/attribution_sdk.cpp
+  foundation/firebase_wrapper.cpp
+  foundation/in_app_browser.cpp
+  foundation/jotterel_wrapper.cpp
+  foundation/parental_gate.cpp
+  foundation/privacy_policy_controller.cpp
+  foundation/privacy_policy_popup_controller.cpp
+  foundation/singular_wrapper.cpp
+  foundation/stats_tracker.cpp
+)

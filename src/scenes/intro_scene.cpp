@@ -11,12 +11,15 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "foundation/analytics_wrapper.h"
+#include "foundation/firebase_wrapper.h"
 #include "foundation/intro_scene_controller.h"
 #include "foundation/intro_sound_controller.h"
 #include "foundation/kelvanto.h"
 #include "foundation/loader.h"
 #include "foundation/menu_scene_manager.h"
 #include "foundation/orientation_fix.h"
+#include "foundation/singular_wrapper.h"
 
 namespace game {
 namespace {
@@ -69,6 +72,10 @@ void BuildIntroScene(engine::Scene&) {
     // The root comes first: its creation starts the services before anything else can use them.
     GameObject* root = GameObject::Create("Kelvanto");
     root->AddComponent<Kelvanto::Kelvanto>();
+    // The analytics wrappers live on the root: persistent with it, and gone with a second root.
+    root->AddComponent<Kelvanto::SingularWrapper>();
+    root->AddComponent<Kelvanto::FirebaseWrapper>();
+    root->AddComponent<Kelvanto::AnalyticsWrapper>();
     GameObject* overlay = CreateUi(Kelvanto::Kelvanto::AD_OVERLAY_NAME, root->transform());
     auto* overlayCanvas = overlay->AddComponent<engine::Canvas>();
     overlayCanvas->sortingOrder = 1000;  // over every other interface while an ad shows

@@ -9,4 +9,13 @@ list(APPEND TEST_SOURCES
   foundation/math_utils_test.cpp
   foundation/list_extensions_test.cpp
   foundation/helper_test.cpp
+  foundation/app_config_test.cpp
+)
+# analytics, A/B tests, remote log, attribution, privacy
+list(APPEND TEST_SOURCES
+  foundation/ab_testing_test.cpp
+  foundation/analytics_helper_test.cpp
+  foundation/google_analytics_test.cpp
+  foundation/jotterel_wrapper_test.cpp
+  foundation/parental_gate_test.cpp
 )

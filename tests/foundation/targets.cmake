@@ -10,3 +10,8 @@ add_test(NAME foundation.two_headless_runs
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/foundation/two_runs_test.sh $<TARGET_FILE:partyhouse>
           ${CMAKE_CURRENT_BINARY_DIR}/two-runs-data)
 set_tests_properties(foundation.two_headless_runs PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+
+# A headless run with both configuration servers unreachable starts on the built-in configuration.
+add_test(NAME foundation.app_config_offline
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/foundation/app_config_offline_test.sh $<TARGET_FILE:partyhouse>
+          ${PROJECT_SOURCE_DIR}/assets/settings.json ${CMAKE_CURRENT_BINARY_DIR}/app-config-offline)
