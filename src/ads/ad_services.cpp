@@ -31,3 +31,13 @@ void AdServices::OnApllicationPaused() {
 }
 
 }  // namespace Kelvanto
+
+namespace Kelvanto {
+
+bool AdServices::CanShowAd(const std::string&) { return false; }
+
+bool AdServices::ShowAd(const std::string& keyword, std::function<void(bool)>) { return CanShowAd(keyword); }
+
+void AdServices::HidePanelAd(bool) {}
+
+}  // namespace Kelvanto

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace Kelvanto {
 
 // The ad mediation: the game's one entry to advertising. For now a stand-in with the mediation's
@@ -25,6 +28,13 @@ public:
     static void Update();
     // Called by the service root when the app is paused (spelled so).
     static void OnApllicationPaused();
+
+    // Whether an ad can be shown at the placement now (never, until networks exist).
+    static bool CanShowAd(const std::string& keyword);
+    // Shows an ad at the placement; false (the callback is not called) when none can be shown.
+    static bool ShowAd(const std::string& keyword, std::function<void(bool)> callback = nullptr);
+    // Asks every network to hide its panel ad (there are none yet).
+    static void HidePanelAd(bool show_animation);
 };
 
 }  // namespace Kelvanto

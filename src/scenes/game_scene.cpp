@@ -1,9 +1,480 @@
 #include "scenes/game_scene.h"
 
+#include <functional>
+#include <string>
+
+#include "ads/panel_ad_controller.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/physics_2d_raycaster.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "progression/ball_shop_controller.h"
+#include "progression/coins_bar.h"
+#include "progression/games_manager.h"
+#include "progression/new_item_notification.h"
+#include "progression/popup_controller.h"
+#include "world/camera_movement.h"
+#include "world/drag_threshold.h"
+#include "world/foreground.h"
+#include "world/global_message.h"
+#include "world/input_manager.h"
+#include "world/music_controller.h"
+#include "world/nav_btn.h"
+#include "world/sound_controller.h"
+#include "world/world.h"
 
 namespace game {
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
 
-void BuildGameScene(engine::Scene&) { engine::GameObject::Create("World"); }
+constexpr int kUiLayer = 5;
+constexpr int kForegroundLayer = 21;
+
+GameObject* CreateUi(const std::string& name, Transform* parent) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    go->layer = kUiLayer;
+    return go;
+}
+
+RectTransform* Rt(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+
+void Stretch(GameObject* go) { Rt(go)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
+
+// An element of `size` whose centre sits at `anchor` (0..1 of the parent) moved by `offset`.
+void Place(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
+    Rt(go)->SetLayoutValues(anchor, anchor, size, offset);
+}
+
+// A placeholder picture named by its resource path.
+engine::Image* AddImage(GameObject* go, const std::string& spritePath) {
+    auto* image = go->AddComponent<engine::Image>();
+    image->sprite = engine::Sprites::Get(spritePath);
+    return image;
+}
+
+engine::Text* AddLabel(GameObject* parent, const std::string& text, int fontSize = 36) {
+    GameObject* go = CreateUi("Label", parent->transform());
+    Stretch(go);
+    auto* label = go->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->color = Color::Black();
+    label->raycastTarget = false;
+    return label;
+}
+
+// A button with a placeholder picture and a label; `onClick` runs on a click.
+GameObject* CreateButton(const std::string& name, Transform* parent, const std::string& spritePath,
+                         const std::string& text, std::function<void()> onClick) {
+    GameObject* go = CreateUi(name, parent);
+    AddImage(go, spritePath);
+    auto* button = go->AddComponent<engine::Button>();
+    button->onClick.AddListener(std::move(onClick));
+    if (!text.empty()) AddLabel(go, text);
+    return go;
+}
+
+// A room-button handler that reaches the live controller (none once the scene is gone).
+std::function<void()> Call(engine::Handle<World> world, void (World::*method)()) {
+    return [world, method] {
+        if (World* w = world.Get()) (w->*method)();
+    };
+}
+
+NewItemNotification* AddBadge(GameObject* button, NotificationType type) {
+    GameObject* go = CreateUi("Badge", button->transform());
+    Place(go, {1, 1}, {60, 60});
+    AddImage(go, "UI/NotificationBadge")->raycastTarget = false;
+    auto* badge = go->AddComponent<NewItemNotification>();
+    badge->notificationType = type;
+    go->SetActive(false);
+    return badge;
+}
+
+// A popup template of one kind: a centred card whose first child's first child is the coin label,
+// and a close button.
+engine::Prefab PopupPrefab(Popups kind) {
+    const std::string name = "Popup" + std::to_string(static_cast<int>(kind));
+    return engine::Prefab{name, [kind](GameObject& root) {
+                              root.layer = kUiLayer;
+                              auto* popup = root.AddComponent<PopupController>();
+                              popup->popupType = kind;
+                              GameObject* card = CreateUi("Card", root.transform());
+                              Place(card, {0.5f, 0.5f}, {900, 600});
+                              AddImage(card, "UI/PopupCard");
+                              GameObject* coins = CreateUi("Coins", card->transform());
+                              Place(coins, {0.5f, 0.6f}, {400, 120});
+                              auto* label = coins->AddComponent<engine::Text>();
+                              label->fontSize = 72;
+                              label->alignment = engine::TextAnchor::MiddleCenter;
+                              label->raycastTarget = false;
+                              engine::Handle<PopupController> handle(popup);
+                              GameObject* close =
+                                  CreateButton("Close", card->transform(), "UI/CloseButton", "X", [handle] {
+                                      if (PopupController* p = handle.Get()) p->Close();
+                                  });
+                              Place(close, {1, 1}, {100, 100}, {-60, -60});
+                          }};
+}
+
+// The notice toast: a root of its own (it outlives the scene) with its canvas above the house's.
+void BuildToast() {
+    GameObject* root = CreateUi("GlobalMessage", nullptr);
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 500;
+    auto* scaler = root->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
+    root->AddComponent<engine::GraphicRaycaster>();
+    auto* toast = root->AddComponent<GlobalMessage>();
+    engine::Handle<GlobalMessage> handle(toast);
+    GameObject* panel = CreateButton("Panel", root->transform(), "UI/GlobalMessage",
+                                     "No video available right now", [handle] {
+                                         if (GlobalMessage* t = handle.Get()) t->HideOnClick();
+                                     });
+    Place(panel, {0.5f, 0.15f}, {1000, 140});
+}
+
+// The room: the parent of everything made in it, the floor and walls, and the physics walls.
+void BuildRoom(World* world) {
+    GameObject* gameParent = GameObject::Create("GameParent");
+    world->gameParent = gameParent->transform();
+
+    GameObject* room = GameObject::Create("Room");
+    GameObject* floor = GameObject::Create("Floor", room->transform());
+    floor->transform()->SetLocalPosition({0, -1, 5});
+    floor->transform()->SetLocalScale({100, 3, 1});
+    floor->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/Floor");
+    GameObject* backWall = GameObject::Create("BackWall", room->transform());
+    backWall->transform()->SetLocalPosition({0, 4, 8});
+    backWall->transform()->SetLocalScale({100, 7, 1});
+    backWall->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/BackWall");
+
+    for (const char* side : {"LeftWall", "RightWall"}) {
+        GameObject* wall = GameObject::Create(side, room->transform());
+        const bool left = side[0] == 'L';
+        wall->transform()->SetLocalPosition(
+            {left ? 1 - world->roomWidthLeft : world->roomWidthRight - 1, 2.1f, 5});
+        wall->AddComponent<engine::SpriteRenderer>()->sprite =
+            engine::Sprites::Get(std::string("Room/") + side);
+        (left ? world->leftWall : world->rightWall) = wall->transform();
+    }
+
+    GameObject* foregroundObject = GameObject::Create("Foreground");
+    foregroundObject->layer = kForegroundLayer;
+    auto* foreground = foregroundObject->AddComponent<Foreground>();
+    auto wallCollider = [&](const char* name, const char* tag) {
+        GameObject* go = GameObject::Create(name, foregroundObject->transform());
+        go->tag = tag;
+        go->layer = kForegroundLayer;
+        go->AddComponent<engine::BoxCollider>();
+        return go;
+    };
+    foreground->bottomCollider = wallCollider("BottomCollider", "Bottom");
+    foreground->backCollider = wallCollider("BackCollider", "Bounds");
+    foreground->leftCollider = wallCollider("LeftCollider", "Bounds");
+    foreground->rightCollider = wallCollider("RightCollider", "Bounds");
+    world->foreground = foreground;
+}
+
+// The house camera, seeing the room from the side.
+engine::Camera* BuildCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    go->transform()->SetPosition({0, 2.5f, -10});
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->orthographicSize = 5;
+    go->AddComponent<engine::Physics2DRaycaster>();
+    go->AddComponent<engine::AudioListener>();
+    return camera;
+}
+
+// The room's two arrows ride with the camera at the screen's edges and pan while held.
+void BuildNavigationArrows(engine::Camera* camera) {
+    const float halfWidth = camera->orthographicSize * 16.0f / 9.0f;
+    for (int side : {-1, 1}) {
+        GameObject* arrow = GameObject::Create(side < 0 ? "NavLeft" : "NavRight", camera->transform());
+        // In front of everything in the room (nearest to the camera wins a touch).
+        arrow->transform()->SetLocalPosition({side * (halfWidth - 0.7f), 0, 9});
+        arrow->AddComponent<engine::SpriteRenderer>()->sprite =
+            engine::Sprites::Get(side < 0 ? "UI/ArrowLeft" : "UI/ArrowRight");
+        arrow->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+        arrow->AddComponent<NavBtn>()->speed = side * 10.0f;
+    }
+}
+
+// The confetti of a ball's close-up, shown by the camera controller when a doll comes out.
+engine::ParticleSystemRenderer* BuildConfetti(engine::Camera* camera) {
+    GameObject* go = GameObject::Create("ConfettiFX", camera->transform());
+    go->transform()->SetLocalPosition({0, 4, 10});
+    auto* particles = go->AddComponent<engine::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->loop = false;
+    auto* renderer = go->AddComponent<engine::ParticleSystemRenderer>();
+    go->SetActive(false);
+    return renderer;
+}
+
+// The title menu: the pulsing Play button, the privacy page's button, and the debug panel's corner.
+void BuildTitleMenu(World* world, engine::Handle<World> h, Transform* container) {
+    GameObject* menu = CreateUi("UIMenu", container);
+    Stretch(menu);
+    AddImage(menu, "UI/MenuBackground");
+    world->uiMenu = menu;
+
+    GameObject* play =
+        CreateButton("PlayButton", menu->transform(), "UI/PlayButton", "Play", Call(h, &World::StartGame));
+    Place(play, {0.5f, 0.45f}, {420, 220});
+    world->transformPlayButton = play->transform();
+
+    GameObject* privacy = CreateButton("PrivacyButton", menu->transform(), "UI/PrivacyButton", "Privacy",
+                                       Call(h, &World::PrivacyPolicy));
+    Place(privacy, {0, 0}, {220, 100}, {140, 80});
+
+    // The debug panel: a corner that shows the access field; the right text opens the panel.
+    GameObject* debugPanel = CreateUi("DebugPanel", menu->transform());
+    Place(debugPanel, {1, 1}, {500, 300}, {-260, -160});
+    GameObject* field = CreateUi("DebugPass", debugPanel->transform());
+    Place(field, {0.5f, 0.7f}, {460, 80});
+    AddImage(field, "UI/InputField");
+    auto* input = field->AddComponent<engine::InputField>();
+    input->contentType = engine::InputField::ContentType::Password;  // never shown as typed
+    input->textComponent = AddLabel(field, "");
+    input->onEndEdit.AddListener([h](const std::string&) {
+        if (World* w = h.Get()) w->DebugCheckPass();
+    });
+    field->SetActive(false);
+    world->debugPass = input;
+    engine::Handle<engine::GameObject> fieldHandle(field);
+    GameObject* corner =
+        CreateButton("DebugCorner", debugPanel->transform(), "UI/DebugCorner", "", [fieldHandle] {
+            if (GameObject* f = fieldHandle.Get()) f->SetActive(true);
+        });
+    Place(corner, {1, 1}, {80, 80}, {-40, -40});
+    corner->GetComponent<engine::Image>()->color = Color::Clear();  // a hidden corner
+
+    GameObject* debugObj = CreateButton("DebugObject", debugPanel->transform(), "UI/DebugExit", "Exit",
+                                        Call(h, &World::DebugExit));
+    Place(debugObj, {0.5f, 0.3f}, {300, 80});
+    debugObj->SetActive(false);
+    world->debugObj = debugObj;
+
+    GameObject* emergency = CreateButton("EmergencyDebugExit", menu->transform(), "UI/EmergencyDebugExit",
+                                         "Quit", Call(h, &World::DebugExit));
+    Place(emergency, {0, 1}, {160, 80}, {100, -60});
+    emergency->SetActive(false);
+    world->emergencyDebugExit = emergency;
+}
+
+engine::Toggle* CreateToggle(const std::string& name, Transform* parent, const std::string& spritePath,
+                             Vector2 offset, std::function<void()> onChange) {
+    GameObject* go = CreateUi(name, parent);
+    Place(go, {1, 1}, {110, 110}, offset);
+    auto* background = AddImage(go, spritePath);
+    auto* toggle = go->AddComponent<engine::Toggle>();
+    toggle->targetGraphic = background;
+    GameObject* check = CreateUi("Checkmark", go->transform());
+    Stretch(check);
+    auto* mark = AddImage(check, spritePath + "On");
+    mark->raycastTarget = false;
+    toggle->graphic = mark;
+    toggle->SetIsOnWithoutNotify(true);
+    toggle->onValueChanged.AddListener([onChange = std::move(onChange)](bool) { onChange(); });
+    return toggle;
+}
+
+// The room's interface: coins, the house buttons with their badges, back, the sound switches, and
+// the games list and shop panels.
+void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
+    GameObject* ui = CreateUi("UIGame", container);
+    Stretch(ui);
+    world->uiGame = ui;
+
+    GameObject* coins = CreateUi("CoinsBar", ui->transform());
+    Place(coins, {0, 1}, {320, 110}, {200, -80});
+    AddImage(coins, "UI/CoinsBar");
+    world->uiCoinsBar = coins->AddComponent<engine::CanvasGroup>();
+    auto* bar = coins->AddComponent<CoinsBar>();
+    bar->text = AddLabel(coins, "0", 48);
+    world->_coinsBar = bar;
+
+    GameObject* noDecorate = CreateUi("NoDecorate", ui->transform());
+    Stretch(noDecorate);
+    world->uiNoDecorate = noDecorate;
+    world->uiNoDecorateGroup = noDecorate->AddComponent<engine::CanvasGroup>();
+    GameObject* games = CreateButton("GamesButton", noDecorate->transform(), "UI/GamesButton", "Games",
+                                     Call(h, &World::GamesOpen));
+    Place(games, {1, 0}, {200, 200}, {-140, 140});
+    world->uiGames = games;
+    GameObject* shopButton =
+        CreateButton("ShopButton", noDecorate->transform(), "UI/ShopButton", "Shop", Call(h, &World::Shop));
+    Place(shopButton, {1, 0}, {200, 200}, {-370, 140});
+    world->uiShopButton = shopButton;
+
+    GameObject* back =
+        CreateButton("BackButton", ui->transform(), "UI/BackButton", "Back", Call(h, &World::Back));
+    Place(back, {1, 1}, {110, 110}, {-80, -80});
+    world->toggleMusic = CreateToggle("MusicToggle", ui->transform(), "UI/MusicToggle", {-210, -80},
+                                      Call(h, &World::ToggleMusic));
+    world->toggleSFX =
+        CreateToggle("SFXToggle", ui->transform(), "UI/SFXToggle", {-340, -80}, Call(h, &World::ToggleSFX));
+
+    GameObject* spyGlass = CreateUi("SpyGlass", ui->transform());
+    Place(spyGlass, {0, 0}, {160, 160}, {120, 120});
+    AddImage(spyGlass, "UI/SpyGlass");
+    spyGlass->SetActive(false);
+    world->uiSpyGlass = spyGlass;
+
+    // The games list: one entry per minigame and a close button.
+    GameObject* list = CreateUi("GamesList", container);
+    Stretch(list);
+    AddImage(list, "UI/GamesListBackground");
+    list->AddComponent<PopupController>()->popupType = Popups::Games;
+    struct Entry {
+        const char* name;
+        void (World::*play)();
+    };
+    const Entry entries[] = {{"Coloring", &World::PlayDrawing},
+                             {"Dancing", &World::PlayDancingMiniGame},
+                             {"Zerizezaziduzira", &World::PlayZerizezaziduzira},
+                             {"JaxWoodSquares", &World::PlayJaxWoodSquares}};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = entries[i].name;
+        GameObject* entry = CreateButton(name + "Game", list->transform(), "UI/Games/" + name, name,
+                                         Call(h, entries[i].play));
+        Place(entry, {0.2f + 0.2f * static_cast<float>(i), 0.5f}, {320, 320});
+    }
+    GameObject* closeList =
+        CreateButton("Close", list->transform(), "UI/CloseButton", "X", Call(h, &World::GamesClose));
+    Place(closeList, {1, 1}, {110, 110}, {-80, -80});
+    list->SetActive(false);
+    world->uiGamesList = list;
+
+    auto* gamesManager = GameObject::Create("GamesManager")->AddComponent<GamesManager>();
+    gamesManager->gamesNotification = AddBadge(games, NotificationType::NewGame);
+    world->gamesManager = gamesManager;
+
+    // The shop panel; it hides itself when it wakes (the shop starts closed).
+    GameObject* shop = CreateUi("Shop", container);
+    Stretch(shop);
+    AddImage(shop, "UI/ShopBackground");
+    auto* shopController = shop->AddComponent<BallShopController>();
+    shopController->newItemNotification = AddBadge(shopButton, NotificationType::NewShopItem);
+    shopController->shopButton = shopButton;
+    gamesManager->shopNotification = shopController->newItemNotification;
+    GameObject* closeShop =
+        CreateButton("Close", shop->transform(), "UI/CloseButton", "X", Call(h, &World::ShopClose));
+    Place(closeShop, {1, 1}, {110, 110}, {-80, -80});
+    world->uiShop = shopController;
+    world->shopController = shopController;
+
+    GameObject* dim = CreateUi("DimScreen", container);
+    Stretch(dim);
+    dim->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.6f);
+    dim->SetActive(false);
+    world->dimScreen = dim;
+}
+
+void BuildPrivacyPage(World* world, engine::Handle<World> h, Transform* container) {
+    GameObject* page = CreateUi("PrivacyPolicy", container);
+    Stretch(page);
+    AddImage(page, "UI/PrivacyPolicy");
+    auto* popup = page->AddComponent<PopupController>();
+    popup->popupType = Popups::PrivacyPolicy;
+    engine::Handle<PopupController> popupHandle(popup);
+    GameObject* close = CreateButton("Close", page->transform(), "UI/CloseButton", "X", [popupHandle, h] {
+        if (PopupController* p = popupHandle.Get()) p->Close();
+        if (World* w = h.Get()) w->ClosePrivacyPolicy();
+    });
+    Place(close, {1, 1}, {110, 110}, {-80, -80});
+    page->SetActive(false);
+    world->privacyPolicy = popup;
+}
+}  // namespace
+
+void BuildGameScene(engine::Scene&) {
+    // The persistent players: the first house scene makes them, a later copy removes itself.
+    SoundController::CreatePlaceholder();
+    MusicController::CreatePlaceholder();
+    BuildToast();
+
+    GameObject* eventSystem = GameObject::Create("EventSystem");
+    eventSystem->AddComponent<engine::EventSystem>();
+    eventSystem->AddComponent<DragThreshold>();
+    engine::Camera* camera = BuildCamera();
+    BuildNavigationArrows(camera);
+
+    GameObject* worldObject = GameObject::Create("World");
+    auto* world = worldObject->AddComponent<World>();
+    engine::Handle<World> h(world);
+    world->gameCamera = camera;
+    world->musicController = MusicController::instance.Get();
+    world->mixer = engine::AudioMixer::main();
+    world->sourceSFX = worldObject->AddComponent<engine::AudioSource>();
+    world->sourceSFX->playOnAwake = false;
+    world->sourceSFX->outputAudioMixerGroup = "SFX";
+
+    BuildRoom(world);
+
+    GameObject* canvasObject = CreateUi("Canvas", nullptr);
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
+    canvasObject->AddComponent<engine::GraphicRaycaster>();
+    world->canvas = canvas;
+
+    GameObject* container = CreateUi("UIContainer", canvasObject->transform());
+    Stretch(container);
+    world->_uiContainer = container->transform();
+    BuildTitleMenu(world, h, container->transform());
+    BuildRoomUi(world, h, container->transform());
+    BuildPrivacyPage(world, h, container->transform());
+    for (int kind = 0; kind < kPopupsCount; ++kind)
+        world->prefabsPopup.push_back(PopupPrefab(static_cast<Popups>(kind)));
+
+    // The fade covers everything, and lets every touch through.
+    GameObject* fade = CreateUi("Fade", canvasObject->transform());
+    Stretch(fade);
+    auto* fadeImage = fade->AddComponent<engine::Image>();
+    fadeImage->color = Color::Black();
+    fadeImage->raycastTarget = false;
+    world->imgFade = fadeImage;
+
+    world->panelAd = GameObject::Create("PanelAd")->AddComponent<PanelAdController>();
+
+    // Room touches: the camera pans with a finger on empty room.
+    auto* camMovement = camera->gameObject()->AddComponent<CameraMovement>();
+    world->camMovement = camMovement;
+    camMovement->confettiFX = BuildConfetti(camera);
+    auto* input = GameObject::Create("InputManager")->AddComponent<InputManager>();
+    input->canvas = canvasObject;
+    input->gameCamera = camera;
+}
 
 }  // namespace game

@@ -4,7 +4,11 @@
 
 namespace game {
 
-// Build index 1, "Game" (the house). A placeholder with one object until the house is built.
+// Build index 1, "Game" (the house): the persistent sound and music players and notice toast (a
+// later copy removes itself), the event system, the camera, the room (floor, walls, physics walls
+// tagged "Bottom" and "Bounds", the parent of room objects), the house controller `World` with its
+// canvas (title menu, room interface, games list, shop, privacy page, popup templates, the fade on
+// top) and the panel ad. Sprites are placeholders named by their resource paths.
 void BuildGameScene(engine::Scene& scene);
 
 }  // namespace game

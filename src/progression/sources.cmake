@@ -1,0 +1,9 @@
+# Progression and economy. For now stand-ins of what the house calls.
+list(APPEND GAME_SOURCES
+  progression/ball_shop_controller.cpp
+  progression/coins_bar.cpp
+  progression/games_manager.cpp
+  progression/item_spy_glass.cpp
+  progression/new_item_notification.cpp
+  progression/popup_controller.cpp
+)

@@ -1,0 +1,2 @@
+include(${CMAKE_CURRENT_LIST_DIR}/sources_flow.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources_io.cmake)

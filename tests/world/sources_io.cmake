@@ -1,0 +1,8 @@
+list(APPEND TEST_SOURCES
+  world/input_manager_test.cpp
+  world/camera_movement_test.cpp
+  world/dragging_test.cpp
+  world/sound_controller_test.cpp
+  world/music_controller_test.cpp
+  world/house_touch_test.cpp
+)
