@@ -60,22 +60,33 @@ std::shared_ptr<engine::AudioClip> SoundController::PickClip(const std::vector<S
     return clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
 }
 
-engine::AudioSource* SoundController::PlayPositional(const std::shared_ptr<engine::AudioClip>& clip, float positionX,
-                                                     float delay) {
-    if (!clip) return nullptr;
+namespace {
+// A positional sound object from the template at x, or null (logged) when the template is unusable.
+engine::AudioSource* SpawnPositional(const engine::Prefab& prefabSound, float positionX) {
     if (!prefabSound) {
         engine::Log::Error("SoundController: no template for positional sounds");
         return nullptr;
     }
     engine::GameObject* go =
-        engine::Instantiate(prefabSound, engine::Vector3(positionX, kSoundY, kSoundZ), engine::Quaternion::Identity());
+        engine::Instantiate(prefabSound, engine::Vector3(positionX, SoundController::kSoundY, SoundController::kSoundZ),
+                            engine::Quaternion::Identity());
     auto* src = go ? go->GetComponent<engine::AudioSource>() : nullptr;
     if (!src) {
         engine::Log::Error("SoundController: the positional sound template has no audio source");
         if (go) engine::Object::Destroy(go);
         return nullptr;
     }
-    src->maxDistance = kMaxDistance;
+    src->maxDistance = SoundController::kMaxDistance;
+    return src;
+}
+}  // namespace
+
+engine::AudioSource* SoundController::PlayPositional(const std::shared_ptr<engine::AudioClip>& clip, float positionX,
+                                                     float delay) {
+    if (!clip) return nullptr;
+    engine::AudioSource* src = SpawnPositional(prefabSound, positionX);
+    if (!src) return nullptr;
+    engine::GameObject* go = src->gameObject();
     src->clip = clip;
     auto* remover = go->GetComponent<SoundSource>();
     if (delay > 0) {
@@ -130,19 +141,9 @@ engine::AudioSource* SoundController::PlaySound(const std::vector<std::shared_pt
 engine::AudioSource* SoundController::StartLoop(const std::shared_ptr<engine::AudioClip>& clip, float positionX,
                                                 float volume, const std::string& identifier) {
     if (!clip) return nullptr;
-    if (!prefabSound) {
-        engine::Log::Error("SoundController: no template for positional sounds");
-        return nullptr;
-    }
-    engine::GameObject* go =
-        engine::Instantiate(prefabSound, engine::Vector3(positionX, kSoundY, kSoundZ), engine::Quaternion::Identity());
-    auto* src = go ? go->GetComponent<engine::AudioSource>() : nullptr;
-    if (!src) {
-        engine::Log::Error("SoundController: the positional sound template has no audio source");
-        if (go) engine::Object::Destroy(go);
-        return nullptr;
-    }
-    src->maxDistance = kMaxDistance;
+    engine::AudioSource* src = SpawnPositional(prefabSound, positionX);
+    if (!src) return nullptr;
+    engine::GameObject* go = src->gameObject();
     if (auto* remover = go->GetComponent<SoundSource>()) remover->SetEnabled(false);
     src->clip = clip;
     src->loop = true;
