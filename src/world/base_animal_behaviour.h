@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
     engine::Handle<engine::Rigidbody> rb;
     engine::Handle<engine::SortingGroup> sortingGroup;
     engine::Handle<engine::SkeletonAnimation> skeletonAnimation;
-    engine::Handle<SkellyAnimationsController> animController;
+    std::shared_ptr<SkellyAnimationsController> animController;  // made over skeletonAnimation
     DollAnimList dollAnimList;
 
     AnimalState state = AnimalState::Idle;

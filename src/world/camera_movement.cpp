@@ -37,9 +37,9 @@ engine::Tween TweenSize(engine::Camera* camera, float size, float duration) {
 }
 
 void PlayIdle(BaseAnimalBehaviour* doll, size_t index, Direction facing) {
-    SkellyAnimationsController* anim = doll ? doll->animController.Get() : nullptr;
+    SkellyAnimationsController* anim = doll ? doll->animController.get() : nullptr;
     if (!anim || index >= doll->dollAnimList.bodyIdles.size()) return;
-    anim->PlayAnimation(doll->dollAnimList.bodyIdles[index], false, facing);
+    anim->PlayAnimationByName(doll->dollAnimList.bodyIdles[index], 0, false, facing);
 }
 
 // The finger's world x relative to the camera, through the camera as it is now: the record's pos

@@ -8,6 +8,9 @@ list(APPEND GAME_SOURCES
   world/drag_threshold.cpp
   world/dragging.cpp
   world/skelly_animations_controller.cpp
+  world/weighted_anim_list.cpp
+  world/skelly_graphic_animations_controller.cpp
+  world/animation_list_base.cpp
   world/black_light_toggle.cpp
   minigames/dance/dance_correct_fx.cpp
   world/sounds.cpp

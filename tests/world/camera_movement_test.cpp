@@ -109,7 +109,6 @@ protected:
         engine::GameObject* dollObject = engine::GameObject::Create("Lumira");
         doll = dollObject->AddComponent<DollBehaviour>();
         dollObject->AddComponent<Saveable>()->key = "Lumira";
-        doll->animController = dollObject->AddComponent<SkellyAnimationsController>();
         doll->dollAnimList.bodyIdles = {"idle_0", "idle_1"};
         doll->rb = dollObject->AddComponent<engine::Rigidbody>();
         doll->rb->useGravity = false;
@@ -117,7 +116,15 @@ protected:
         doll->sortingGroup->sortingOrder = 30;
         doll->sortingGroup->sortingLayerName = "Front";
         doll->skeletonAnimation = dollObject->AddComponent<engine::SkeletonAnimation>();
+        doll->skeletonAnimation->SetSkeletonData(engine::SkeletonData::FromJsonText(
+            R"({"animations": {"idle_0": {"duration": 30}, "idle_1": {"duration": 30}}})", "closeup"));
+        doll->animController = std::make_shared<SkellyAnimationsController>(doll->skeletonAnimation.Get());
+        doll->skeletonAnimation->skeleton()->scaleX = -1;
         mover->SetPosition(-2);
+    }
+    std::string Playing() const {
+        engine::TrackEntryPtr e = doll->skeletonAnimation->state()->GetCurrent(0);
+        return e ? e->animationName() : "";
     }
     // Steps until `seconds` have passed since the close-up began.
     void At(float seconds) {
@@ -143,9 +150,9 @@ TEST_F(BallCloseUpTest, Timeline) {
     EXPECT_FALSE(UiShown());
     EXPECT_FALSE(doll->collisionEnabled);
     EXPECT_EQ(praise->shownName, "Lumirra");
-    EXPECT_EQ(doll->animController->lastAnimation, "idle_0");
-    EXPECT_FALSE(doll->animController->lastLoop);
-    EXPECT_EQ(doll->animController->lastDirection, Direction::Neutral);
+    EXPECT_EQ(Playing(), "idle_0");
+    EXPECT_FALSE(doll->skeletonAnimation->state()->GetCurrent(0)->loop);
+    EXPECT_EQ(doll->skeletonAnimation->skeleton()->scaleX, -1) << "a neutral facing keeps the doll's";
 
     At(0.25f);
     EXPECT_GT(cam->orthographicSize, 3.1f);
@@ -157,11 +164,10 @@ TEST_F(BallCloseUpTest, Timeline) {
     At(0.7f);
     EXPECT_NEAR(CamX(), 4, 1e-4) << "the camera arrives at 0.7 s";
     EXPECT_NEAR(cam->transform()->position().y, 2.8f, 1e-4);
-    EXPECT_EQ(doll->animController->playCount, 1);
+    EXPECT_EQ(Playing(), "idle_0");
     At(1.0f);
-    EXPECT_EQ(doll->animController->playCount, 2);
-    EXPECT_EQ(doll->animController->lastAnimation, "idle_1");
-    EXPECT_EQ(doll->animController->lastDirection, Direction::Right);
+    EXPECT_EQ(Playing(), "idle_1");
+    EXPECT_EQ(doll->skeletonAnimation->skeleton()->scaleX, 1) << "turned right";
 
     At(5.45f);
     EXPECT_TRUE(mover->ballOpening);

@@ -5,4 +5,6 @@ list(APPEND TEST_SOURCES
   world/sound_controller_test.cpp
   world/music_controller_test.cpp
   world/house_touch_test.cpp
+  world/skelly_animations_controller_test.cpp
+  world/doll_skeletons_test.cpp
 )

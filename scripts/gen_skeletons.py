@@ -1,0 +1,73 @@
+import json, os
+DOLLS = ["Zarabel","Mimsel","Pralla","Rivetta","Tollie","Blossa","Orbelle","Velvra","Purrla","Amplo",
+         "Mielka","Regalla","Vroomi","Gizmette","Flowzo","Spikka","Glowra","Lumira","Groovina","Aurexa"]
+NON_SYM = ["Rivetta","Pralla","Orbelle","Velvra","Tollie","Amplo","Flowzo","Spikka","Groovina","Lumira"]
+FOODS = ["carrot","cookie","cupcake","toast"]
+F, SR = "skin-front", "skin-sideRight"
+# name: (duration, [(event, time)])
+ANIMS = {
+  "idle01": (2.0, [(F,0)]), "idle02": (2.4, [(F,0)]), "idle03": (3.0, [(F,0)]),
+  "neutral": (1.5, [(F,0)]),
+  "talk01": (2.0, [(F,0)]), "talk02": (2.5, [(F,0)]), "listen01": (2.0, [(F,0)]),
+  "pickup": (1.0, [(F,0)]), "dragStart": (0.3, [(F,0)]), "inTheAir": (0.8, [(F,0)]),
+  "dragLeft": (0.8, [(SR,0)]), "dragRight": (0.8, [(SR,0)]),
+  "walk01": (1.0, [(SR,0)]), "walk02": (1.1, [(SR,0)]), "walkDizzy": (1.4, [(SR,0)]),
+  "dance01": (2.0, [(F,0)]), "dance02": (2.0, [(F,0)]), "danceJump03": (1.6, [(F,0)]),
+  "danceFail01": (1.5, [(F,0)]),
+  "objectBed": (6.0, [(SR,0),("startEvent",0.5),("loopEvent",2.0),("endEvent",4.5)]),
+  "objectDrums": (5.0, [(SR,0),("startEvent",0.4),("loopEvent",1.2),("endEvent",3.6)]),
+  "objectGuitar": (5.0, [(SR,0),("startEvent",0.4),("loopEvent",1.2),("endEvent",3.6)]),
+  "objectCloset": (6.5, [(F,0),("startEvent",0.3),("startEvent2",1.8),("startEvent3",3.3),("endEvent",4.8)]),
+  "objectArcade01": (4.0, [(F,0),("startEvent",0.2),("loopEvent",0.8),("endEvent",2.6),("endEvent2",3.0)]),
+  "objectArcade02": (4.0, [(F,0),("startEvent",0.2),("loopEvent",0.8),("endEvent",2.6),("endEvent2",3.0)]),
+  "objectSwingChair": (4.0, [(SR,0),("startEvent",0.3),("loopEvent",1.0),("endEvent",3.0)]),
+  "objectSlide": (4.5, [(SR,0),("startEvent",0.4),("startJump",0.9),("loopEvent",1.0),("soundSlide",1.2),
+                        ("endEvent",3.0),("soundLanding",3.6)]),
+  "objectVanityTable": (8.0, [(SR,0),("loopEvent",1.0),("soundPowder",1.5),("startEvent2",2.5),
+                              ("soundSelfie",3.2),("startEvent3",4.0),("endEvent",6.0)]),
+  "objectSofa": (6.0, [(F,0),("startEvent",0.2),("loopEvent",1.0),("loopEvent2",2.5),("endEvent",4.0)]),
+  "objectSofaPhone": (5.0, [(F,0),("loopEvent",0.8),("loopEvent2",2.5),("endEvent",4.0)]),
+  "objectSofaNap": (5.0, [(F,0),("loopEvent",0.8),("loopEvent2",2.5),("endEvent",4.0)]),
+  "objectLoungeChair": (6.0, [(F,0),("startEvent",0.2),("loopEvent",1.0),("loopEvent2",2.5),("endEvent",4.0)]),
+  "objectLoungeChairPhone": (5.0, [(F,0),("loopEvent",0.8),("loopEvent2",2.5),("endEvent",4.0)]),
+  "objectLoungeChairMagazine": (5.0, [(F,0),("loopEvent",0.8),("loopEvent2",2.5),("endEvent",4.0)]),
+  "objectPool": (7.0, [(F,0),("startEvent",0.3),("loopEvent",1.0),("loopEvent2",2.0),("startEvent2",3.0),
+                       ("startEvent3",4.0),("endEvent",5.5)]),
+  "objectTable": (6.0, [(F,0),("startEvent",0.2),("startEventEnd",1.0),("loopEvent",1.2),("endEvent",3.5)]),
+}
+FRIDGE = [(SR,0),("startEvent",0.3),("fridgeFood",1.5),("food1",2.0),("food2",2.5),("food3",3.0),("food4",3.5),
+          ("flipEvent",4.0),("startEvent2",4.5),("resetEvent",5.0),("endEvent",6.0)]
+ANIMS["objectFridge"] = (7.0, FRIDGE)
+ANIMS["objectFridge2"] = (7.0, FRIDGE)
+for side in ("01", "02"):
+    ANIMS["objectFoosballTableStart" + side] = (2.0, [(F,0),("startEvent",0.2),("endEvent",1.8)])
+    ANIMS["objectFoosballTableIdle" + side] = (2.0, [("loopEvent",0.2),("endEvent",1.8)])
+    ANIMS["objectFoosballTablePlaying" + side] = (3.0, [("loopEvent",0.3),("endEvent",2.7)])
+    ANIMS["objectFoosballTableWin" + side] = (2.5, [("startEvent",0.2),("endEvent",2.3)])
+    ANIMS["objectFoosballTableLose" + side] = (2.5, [("startEvent",0.2),("endEvent",2.3)])
+
+SLOTS = [("body","body","body"),("water","body","water"),("head","head","head"),("eyes","head","eyes"),
+         ("mouth","head","mouth"),("phone1","body",""),
+         ("food1","body",""),("food2","body",""),("food3","body",""),("food4","body",""),
+         ("makeup_powder_container_back","body",""),("makeup_powder_container","body",""),
+         ("makeup_powder_container_top","body",""),("makeup_powder_puff","body","")]
+
+def skeleton(stem):
+    sides = ["_front", "_sideRight"] + (["_sideLeft"] if stem in NON_SYM else [])
+    skins = {"default": {"phone1": ["phone1"],
+                         **{f"food{n}": [f + str(n) for f in FOODS] for n in range(1, 5)},
+                         **{s: [s] for s in ["makeup_powder_container_back","makeup_powder_container",
+                                              "makeup_powder_container_top","makeup_powder_puff"]}}}
+    for side in sides:
+        skins[stem + side] = {s: [s] for s in ["body","water","head","eyes","mouth"]}
+    return {"name": stem, "bones": ["root","body","head"],
+            "slots": [{"name": n, "bone": b, **({"attachment": a} if a else {})} for n, b, a in SLOTS],
+            "skins": skins,
+            "animations": {name: {"duration": d, "events": [{"name": e, "time": t} for e, t in ev]}
+                           for name, (d, ev) in ANIMS.items()}}
+
+out = "/work/main/assets/skeletons"
+for stem in DOLLS:
+    with open(os.path.join(out, stem + ".json"), "w") as f:
+        json.dump(skeleton(stem), f, indent=1)
+        f.write("\n")
