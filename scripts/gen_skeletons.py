@@ -1,3 +1,6 @@
+#!/usr/bin/env python3
+# Writes assets/skeletons/<doll>.json for the twenty doll types: skins, slots, animations with
+# their durations and event timelines (run from the repository root).
 import json, os
 DOLLS = ["Zarabel","Mimsel","Pralla","Rivetta","Tollie","Blossa","Orbelle","Velvra","Purrla","Amplo",
          "Mielka","Regalla","Vroomi","Gizmette","Flowzo","Spikka","Glowra","Lumira","Groovina","Aurexa"]
@@ -66,7 +69,7 @@ def skeleton(stem):
             "animations": {name: {"duration": d, "events": [{"name": e, "time": t} for e, t in ev]}
                            for name, (d, ev) in ANIMS.items()}}
 
-out = "/work/main/assets/skeletons"
+out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "skeletons")
 for stem in DOLLS:
     with open(os.path.join(out, stem + ".json"), "w") as f:
         json.dump(skeleton(stem), f, indent=1)
