@@ -1,5 +1,5 @@
 // The partyhouse program: parses the command line, loads the deployment settings, picks the
-// persistent data folder and runs the game (headless for now).
+// persistent data folder and runs the game in a window, or headless with --headless.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,11 +7,12 @@
 
 #include "engine/app/command_line.h"
 #include "engine/app/headless_runner.h"
+#include "engine/app/window_runner.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
-#include "engine/text/culture.h"
 #include "engine/storage/persistent_data.h"
 #include "engine/storage/resources.h"
+#include "engine/text/culture.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::CommandLine cl;
     std::string error;
-    if (!engine::CommandLine::Parse(args, cl, error)) return Fail(error + " (" + engine::CommandLine::Usage() + ")");
+    if (!engine::CommandLine::Parse(args, cl, error))
+        return Fail(error + " (" + engine::CommandLine::Usage() + ")");
     if (cl.help) {
         std::printf("%s\n", engine::CommandLine::Usage());
         return 0;
@@ -55,10 +57,13 @@ int main(int argc, char** argv) {
     if (!engine::PersistentData::EnsureExists())
         return Fail("cannot create the data folder '" + engine::PersistentData::Path() + "'");
 
-    if (!cl.headless) return Fail("the window backend is not part of this build yet; run with --headless --seconds S");
-    if (!cl.seconds) return Fail("--headless needs --seconds S");
+    if (cl.headless && !cl.seconds) return Fail("--headless needs --seconds S");
 
     SetCultureFromLocale();
     game::RegisterScenes();
-    return engine::RunHeadless(*cl.seconds);
+    if (cl.headless) return engine::RunHeadless(*cl.seconds);
+    engine::WindowOptions window;
+    window.seconds = cl.seconds;
+    window.screenshotFile = cl.screenshotFile;
+    return engine::RunWindow(window);
 }
