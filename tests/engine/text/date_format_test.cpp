@@ -7,24 +7,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "engine/text/text_test_support.h"
 
 namespace engine {
 namespace {
 
-DateTime Make(int y, int mo, int d, int h, int mi, int s, int64_t fractionTicks = 0,
-              DateTimeKind kind = DateTimeKind::Unspecified, int offsetMinutes = 0) {
-    DateTime t;
-    EXPECT_TRUE(DateTime::FromParts(y, mo, d, h, mi, s, 0, kind, t));
-    t.ticks += fractionTicks;
-    t.offsetMinutes = offsetMinutes;
-    return t;
-}
+using texttest::Make;
 
-const CultureInfo& C(const char* name) {
-    const CultureInfo* c = Culture::Find(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c ? *c : Culture::Invariant();
-}
+using texttest::C;
 
 class DateFormatTest : public ::testing::Test {
 protected:

@@ -6,25 +6,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "engine/text/text_test_support.h"
 #include "engine/text/date_format.h"
 
 namespace engine {
 namespace {
 
-DateTime Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int64_t fractionTicks = 0,
-              DateTimeKind kind = DateTimeKind::Unspecified, int offsetMinutes = 0) {
-    DateTime t;
-    EXPECT_TRUE(DateTime::FromParts(y, mo, d, h, mi, s, 0, kind, t));
-    t.ticks += fractionTicks;
-    t.offsetMinutes = offsetMinutes;
-    return t;
-}
+using texttest::Make;
 
-const CultureInfo& C(const char* name) {
-    const CultureInfo* c = Culture::Find(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c ? *c : Culture::Invariant();
-}
+using texttest::C;
 
 // Values compare with their kind and offset; the round-trip text shows all three.
 void ExpectSame(const DateTime& actual, const DateTime& expected) {

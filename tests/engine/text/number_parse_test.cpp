@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "engine/text/text_test_support.h"
 
 namespace engine {
 namespace {
@@ -20,11 +21,7 @@ protected:
     }
 };
 
-const CultureInfo& C(const char* name) {
-    const CultureInfo* c = Culture::Find(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c ? *c : Culture::Invariant();
-}
+using texttest::C;
 
 TEST_F(NumberParseTest, AcceptsFloatAndThousandsStyles) {
     struct Case {
