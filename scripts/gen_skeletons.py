@@ -5,6 +5,11 @@ import json, os
 DOLLS = ["Zarabel","Mimsel","Pralla","Rivetta","Tollie","Blossa","Orbelle","Velvra","Purrla","Amplo",
          "Mielka","Regalla","Vroomi","Gizmette","Flowzo","Spikka","Glowra","Lumira","Groovina","Aurexa"]
 NON_SYM = ["Rivetta","Pralla","Orbelle","Velvra","Tollie","Amplo","Flowzo","Spikka","Groovina","Lumira"]
+# The colour each doll's figure is drawn in while there is no art: bright, and far apart.
+COLORS = {"Zarabel":"#f06292","Mimsel":"#ffb74d","Pralla":"#4fc3f7","Rivetta":"#81c784","Tollie":"#ba68c8",
+          "Blossa":"#f8bbd0","Orbelle":"#fff176","Velvra":"#7986cb","Purrla":"#a1887f","Amplo":"#4db6ac",
+          "Mielka":"#ffe0b2","Regalla":"#ce93d8","Vroomi":"#e53935","Gizmette":"#90a4ae","Flowzo":"#c0ca33",
+          "Spikka":"#ff7043","Glowra":"#80deea","Lumira":"#eceff1","Groovina":"#7c4dff","Aurexa":"#ffca28"}
 FOODS = ["carrot","cookie","cupcake","toast"]
 F, SR = "skin-front", "skin-sideRight"
 # name: (duration, [(event, time)])
@@ -63,7 +68,7 @@ def skeleton(stem):
                                               "makeup_powder_container_top","makeup_powder_puff"]}}}
     for side in sides:
         skins[stem + side] = {s: [s] for s in ["body","water","head","eyes","mouth"]}
-    return {"name": stem, "bones": ["root","body","head"],
+    return {"name": stem, "color": COLORS[stem], "bones": ["root","body","head"],
             "slots": [{"name": n, "bone": b, **({"attachment": a} if a else {})} for n, b, a in SLOTS],
             "skins": skins,
             "animations": {name: {"duration": d, "events": [{"name": e, "time": t} for e, t in ev]}

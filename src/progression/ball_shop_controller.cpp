@@ -8,17 +8,21 @@ namespace game {
 
 int BallShopController::ownedCount = 0;
 engine::Handle<BallShopController> BallShopController::instance;
+std::vector<SpawnData> BallShopController::availableBallItemsData;
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = (engine::ProcessState::RegisterReset([] {
                                                     BallShopController::ownedCount = 0;
                                                     BallShopController::instance.Reset();
+                                                    BallShopController::availableBallItemsData.clear();
                                                 }),
                                                 true);
 }  // namespace
 
 void BallShopController::Awake() {
     instance = this;
+    ballItemsData.clear();
+    for (int n = 1; n <= 19; ++n) ballItemsData.push_back({"doll " + std::to_string(n), n, false});
     gameObject()->SetActive(false);
 }
 

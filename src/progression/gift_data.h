@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/object.h"
+#include "engine/storage/json_mapping.h"
 
 namespace engine {
 class GameObject;
@@ -21,8 +23,7 @@ enum class GiftboxType : uint8_t {
     SmallGift = 6,
 };
 
-// One saved gift box (stand-in of the record until gift boxes are built; the room's developer menu
-// makes one).
+// One saved gift box, as saved under "GiftList".
 struct GiftData {
     float x = 0;
     float z = 0;
@@ -35,5 +36,12 @@ struct GiftData {
     GiftData(float x_, float z_, GiftboxType type_, uint8_t coinAmount_, uint8_t giftIndex_)
         : x(x_), z(z_), type(static_cast<uint8_t>(type_)), coinAmount(coinAmount_), giftIndex(giftIndex_) {}
 };
+ENGINE_JSON_RECORD(GiftData, x, z, type, coinAmount, giftIndex)
+
+// The room's gift boxes (World.listGifts), saved as {"list":[...]}.
+struct GiftList {
+    std::vector<GiftData> list;
+};
+ENGINE_JSON_RECORD(GiftList, list)
 
 }  // namespace game

@@ -3,6 +3,9 @@ list(APPEND GAME_SOURCES
   progression/ball_shop_controller.cpp
   progression/coins_bar.cpp
   progression/games_manager.cpp
+  progression/items_display.cpp
+  progression/lock_area_controller.cpp
+  progression/zuzu_ball.cpp
   progression/item_spy_glass.cpp
   progression/new_item_notification.cpp
   progression/popup_controller.cpp

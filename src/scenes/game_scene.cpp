@@ -1,5 +1,6 @@
 #include "scenes/game_scene.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/core/prefab.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -26,11 +28,19 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "progression/ball_shop_controller.h"
+#include "minigames/colouring/painting.h"
 #include "progression/coins_bar.h"
 #include "progression/games_manager.h"
+#include "progression/giftbox.h"
+#include "progression/items_display.h"
+#include "progression/lock_area_controller.h"
 #include "progression/new_item_notification.h"
 #include "progression/popup_controller.h"
+#include "progression/zuzu_ball.h"
 #include "world/camera_movement.h"
+#include "world/collideable.h"
+#include "world/dancing_manager.h"
+#include "world/doll_prefab.h"
 #include "world/drag_threshold.h"
 #include "world/foreground.h"
 #include "world/global_message.h"
@@ -38,6 +48,8 @@
 #include "world/music_controller.h"
 #include "world/nav_btn.h"
 #include "world/sound_controller.h"
+#include "world/toy_base.h"
+#include "world/trash_behaviour.h"
 #include "world/world.h"
 
 namespace game {
@@ -159,7 +171,101 @@ void BuildToast() {
     Place(panel, {0.5f, 0.15f}, {1000, 140});
 }
 
-// The room: the parent of everything made in it, the floor and walls, and the physics walls.
+// The room floor rises towards the back: y = z / 2.7475 (tan 20.0 degrees).
+constexpr float kFloorSlope = 1 / 2.7475f;
+
+// A short burst of particles that removes itself (landing puffs, coin pick-ups, stars).
+engine::Prefab EffectPrefab(const std::string& name, Color color) {
+    return engine::Prefab{name, [color](GameObject& root) {
+                              auto* particles = root.AddComponent<engine::ParticleSystem>();
+                              particles->loop = false;
+                              particles->duration = 0.5f;
+                              particles->startLifetime = 0.6f;
+                              particles->startSpeed = 2;
+                              particles->startSize = 0.3f;
+                              particles->startColor = color;
+                              particles->rateOverTime = 0;
+                              particles->bursts = {{0, 12}};
+                              root.AddComponent<engine::ParticleSystemRenderer>();
+                              engine::Object::Destroy(&root, 1.5f);
+                          }};
+}
+
+// A ball: its sprite and touch circle, the hatch countdown above it, the ball component.
+engine::Prefab VobbleBallPrefab() {
+    return engine::Prefab{"VobbleBall", [](GameObject& root) {
+                              root.tag = "AnimalBaby";
+                              root.AddComponent<engine::SpriteRenderer>()->sprite =
+                                  engine::Sprites::Get("Room/VobbleBall");
+                              root.AddComponent<engine::CircleCollider2D>()->SetRadius(0.6f);
+                              GameObject* timer = GameObject::Create("Timer", root.transform());
+                              timer->transform()->SetLocalPosition({0, 1.2f, 0});
+                              timer->AddComponent<engine::SpriteRenderer>()->sprite =
+                                  engine::Sprites::Get("Room/BallTimer");
+                              root.AddComponent<ZuzuBall>()->timer = timer;
+                          }};
+}
+
+engine::Prefab GiftBoxPrefab() {
+    return engine::Prefab{"GiftBox", [](GameObject& root) {
+                              root.tag = "Gift";
+                              root.AddComponent<engine::SpriteRenderer>()->sprite =
+                                  engine::Sprites::Get("Room/GiftBox");
+                              root.AddComponent<engine::BoxCollider2D>()->SetSize({1.2f, 1.2f});
+                              root.AddComponent<Giftbox>();
+                          }};
+}
+
+engine::Prefab CapsulePrefab() {
+    return engine::Prefab{"Capsule", [](GameObject& root) {
+                              root.AddComponent<engine::SpriteRenderer>()->sprite =
+                                  engine::Sprites::Get("Room/Capsule");
+                          }};
+}
+
+// One piece of furniture standing on the floor at (x, z): its seat point, a solid "Toy" box, and a
+// drop target ("Collideable") that names the piece.
+ToyBase* BuildFurniture(const std::string& name, float x, float z, Transform* parent) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetPosition({x, z * kFloorSlope, z});
+    go->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/Furniture/" + name);
+    auto* piece = go->AddComponent<ToyBase>();
+    GameObject* seat = GameObject::Create("SnapPoint", go->transform());
+    seat->transform()->SetLocalPosition({0, 0.4f, 0});
+    piece->toySnapPosition = seat->transform();
+    GameObject* body = GameObject::Create("ToyCollider", go->transform());
+    body->tag = "Toy";
+    auto* box = body->AddComponent<engine::BoxCollider>();
+    box->size = {2, 0.6f, 1};
+    box->center = {0, 0.3f, 0};
+    GameObject* target = GameObject::Create("DropTarget", go->transform());
+    target->tag = "Collideable";
+    // Over the seat, where a doll is let go onto the piece (clear of coins lying on the floor).
+    auto* area = target->AddComponent<engine::BoxCollider2D>();
+    area->SetSize({2.5f, 1.6f});
+    area->SetOffset({0, 1.2f});
+    target->AddComponent<Collideable>()->toy = piece;
+    return piece;
+}
+
+// The furniture: gift items in their unlock order (shown once unlocked), and a bench that always
+// stands in the room, so dolls have a seat from the start.
+void BuildFurnitureDisplay(Transform* room) {
+    auto* display = GameObject::Create("ItemsDisplay", room)->AddComponent<ItemsDisplay>();
+    const struct {
+        const char* name;
+        float x, z;
+    } items[] = {{"Sofa", -7, 0.5f}, {"Armchair", 7, 0}, {"Bed", -15, -1}};
+    for (const auto& item : items) {
+        ToyBase* piece = BuildFurniture(item.name, item.x, item.z, display->transform());
+        display->sortedObjects.emplace_back(piece->gameObject());
+        display->furnitureObjects.emplace_back(piece);
+    }
+    display->furnitureObjects.emplace_back(BuildFurniture("Bench", 2, 1.5f, room));
+}
+
+// The room: the parent of everything made in it, the floor and walls, the physics walls, the
+// furniture and the paintings.
 void BuildRoom(World* world) {
     GameObject* gameParent = GameObject::Create("GameParent");
     world->gameParent = gameParent->transform();
@@ -174,19 +280,29 @@ void BuildRoom(World* world) {
     backWall->transform()->SetLocalScale({100, 7, 1});
     backWall->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/BackWall");
 
+    // The side walls move with the room's width; their tall colliders keep dolls in.
     for (const char* side : {"LeftWall", "RightWall"}) {
         GameObject* wall = GameObject::Create(side, room->transform());
         const bool left = side[0] == 'L';
+        wall->tag = "Bounds";
         wall->transform()->SetLocalPosition(
             {left ? 1 - world->roomWidthLeft : world->roomWidthRight - 1, 2.1f, 5});
         wall->AddComponent<engine::SpriteRenderer>()->sprite =
             engine::Sprites::Get(std::string("Room/") + side);
+        auto* box = wall->AddComponent<engine::BoxCollider>();
+        box->size = {1, 40, 40};
         (left ? world->leftWall : world->rightWall) = wall->transform();
     }
 
+    // The physics walls, tilted about x so that the floor's top is the plane y = z / 2.7475 through
+    // the origin. sceneLength 21 puts the side walls at |x| = 105.9, beyond the widest room (103.3
+    // right, 70.7 left); sceneDepth 0.75 keeps the back wall (from depth 7.5) behind the pool band.
     GameObject* foregroundObject = GameObject::Create("Foreground");
     foregroundObject->layer = kForegroundLayer;
+    foregroundObject->transform()->SetLocalEulerAngles({-std::atan(kFloorSlope) * engine::Mathf::Rad2Deg, 0, 0});
     auto* foreground = foregroundObject->AddComponent<Foreground>();
+    foreground->sceneLength = 21;
+    foreground->sceneDepth = 0.75f;
     auto wallCollider = [&](const char* name, const char* tag) {
         GameObject* go = GameObject::Create(name, foregroundObject->transform());
         go->tag = tag;
@@ -199,6 +315,39 @@ void BuildRoom(World* world) {
     foreground->leftCollider = wallCollider("LeftCollider", "Bounds");
     foreground->rightCollider = wallCollider("RightCollider", "Bounds");
     world->foreground = foreground;
+
+    BuildFurnitureDisplay(room->transform());
+    GameObject::Create("LockAreaController", room->transform())->AddComponent<LockAreaController>();
+    GameObject::Create("DancingManager", room->transform())->AddComponent<DancingManager>();
+
+    // Frames for the colouring book's drawings; a frame without its drawing removes itself.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* frame = GameObject::Create("Painting" + std::to_string(i), room->transform());
+        frame->transform()->SetLocalPosition({-4.0f + 8.0f * static_cast<float>(i), 4.5f, 7.9f});
+        frame->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/PaintingFrame");
+        auto* painting = frame->AddComponent<Painting>();
+        painting->pictureIndex = i;
+        world->paintings.emplace_back(painting);
+    }
+
+    // Templates and scene tables of the room.
+    world->prefabDoll = DollPrefab();
+    world->prefabTrash = TrashPrefab();
+    world->prefabVobbleBall = VobbleBallPrefab();
+    world->prefabGiftCoins = GiftBoxPrefab();
+    world->prefabCapsule = CapsulePrefab();
+    world->poofFX = EffectPrefab("PoofFX", Color::White());
+    world->poofFXNight = EffectPrefab("PoofFXNight", Color(0.5f, 0.9f, 1, 1));
+    world->coinPickUp = EffectPrefab("CoinPickUp", Color(1, 0.85f, 0.2f, 1));
+    world->coinPickUpNight = EffectPrefab("CoinPickUpNight", Color(0.6f, 1, 0.4f, 1));
+    world->prefabFXStars = EffectPrefab("FXStars", Color(1, 1, 0.6f, 1));
+    // Ball x positions by doll id, spread over the room's first width (x from -29 to 19).
+    world->eggPositions = {-2, 3, -6, 7, -10, 11, -14, 15, -18, 1, -4, 5, -8, 9, -12, 13, -16, -20, -24, 0};
+    world->animalIds.clear();
+    for (int type = 0; type < 20; ++type) world->animalIds.push_back(type);
+    // No spawns deep in the pool, on the ramp behind it, or behind the bed.
+    world->spawnRestrictions = {{"Ramp", {54, 66}, -1}, {"Pool", {77, 92}, -1}, {"Bed", {-44, -34}, 0}};
+    world->groundMask = 1 << kForegroundLayer;
 }
 
 // The house camera, seeing the room from the side.

@@ -1,6 +1,7 @@
 #include "world/camera_movement.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -11,6 +12,7 @@
 #include "progression/ball_shop_controller.h"
 #include "world/base_animal_behaviour.h"
 #include "world/black_light_toggle.h"
+#include "world/doll_anim_list.h"
 #include "world/doll_behaviour.h"
 #include "world/house_context.h"
 #include "world/saveable.h"
@@ -36,10 +38,12 @@ engine::Tween TweenSize(engine::Camera* camera, float size, float duration) {
         .SetEase(kEase);
 }
 
-void PlayIdle(BaseAnimalBehaviour* doll, size_t index, Direction facing) {
-    SkellyAnimationsController* anim = doll ? doll->animController.get() : nullptr;
-    if (!anim || index >= doll->dollAnimList.bodyIdles.size()) return;
-    anim->PlayAnimationByName(doll->dollAnimList.bodyIdles[index], 0, false, facing);
+void PlayIdle(BaseAnimalBehaviour* doll, int index, Direction facing) {
+    auto* d = dynamic_cast<DollBehaviour*>(doll);
+    SkellyAnimationsController* anim = d ? d->animController.get() : nullptr;
+    const DollAnimList* lists = d ? d->dollAnimList.Get() : nullptr;
+    if (!anim || !lists || index >= lists->bodyIdles.Count()) return;
+    if (std::optional<SkellyAni> idle = lists->bodyIdles.SpecificAnim(index)) anim->PlayAnimation(*idle, false, facing);
 }
 
 // The finger's world x relative to the camera, through the camera as it is now: the record's pos

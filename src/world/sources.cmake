@@ -1,3 +1,7 @@
-# The house world. Two lists so that scene flow and input/audio can grow side by side.
+# The house world, one list per area so that they can grow side by side.
 include(${CMAKE_CURRENT_LIST_DIR}/sources_flow.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/sources_io.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources_dolls.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources_room.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources_talk.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources_parts.cmake)

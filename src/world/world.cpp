@@ -533,7 +533,7 @@ void World::DrawDevMenu() {
         const std::string typeName = DollTypesName(t);
         if (t < kDollTypesCount && !AnimalExists(typeName)) {
             ++BallShopController::ownedCount;
-            LoadAdult({0, 0, 0}, engine::Quaternion(), gameParent.Get(), t, true, false);
+            LoadAdult({0, 0, 0}, engine::Quaternion(), gameParent.Get(), AnimalData(t, DollLifeTypes::Adult), true, false);
             Kelvanto::SavedData::SetInt(typeName, 1);
         }
         animalCounter = (animalCounter + 1) % kDollTypesCount;
@@ -547,19 +547,5 @@ void World::DrawDevMenu() {
     engine::GUI::SetBackgroundColor(background);
     if (close) devMenu = false;
 }
-
-// ---- the room (stand-ins until the room half is built) ----
-
-void World::LoadData() {}
-void World::TryCreateCoinRewardGift() {}
-void World::InitializePaintings() {}
-void World::TryStartTutorial() {}
-void World::UnlockAllToys() {}
-engine::GameObject* World::LoadAdult(engine::Vector3, engine::Quaternion, engine::Transform*, int, bool,
-                                     bool) {
-    return nullptr;
-}
-void World::LoadGift(const GiftData&) {}
-bool World::AnimalExists(const std::string&) const { return false; }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,11 @@
 #include "engine/core/prefab.h"
 #include "engine/core/transform.h"
 #include "engine/ui/gui.h"
+#include "progression/gift_data.h"
+#include "world/animal_data.h"
 #include "world/scenes.h"
+#include "world/spawn_clamp_position_z.h"
+#include "world/trash_data.h"
 
 namespace engine {
 class AudioMixer;
@@ -33,7 +38,11 @@ class MusicController;
 class PanelAdController;
 class PopupController;
 class ZuzuBall;
-struct GiftData;
+class DollBehaviour;
+class BaseAnimalBehaviour;
+class Collideable;
+class KelvTouch;
+class Painting;
 enum class Popups;
 enum class GamesList;
 
@@ -49,8 +58,8 @@ enum class GamesList;
 // doll interaction countdown and the fade machine; OnGUI draws the developer menu while devMenu is
 // set; OnApplicationQuit stores "appExitTime" and saves.
 //
-// The room's load, save and spawning operations below (LoadData ... LoadGift) are stand-ins that do
-// the least until the room half of the controller is built. Main thread only.
+// The room half (load, save, spawning, room width and the helpers dolls and furniture call) is in
+// world_room.cpp. Main thread only.
 class World : public engine::Component {
 public:
     // Seconds away after which a coin gift is given.
@@ -151,6 +160,33 @@ public:
     float yStartPos = 100;
     float btnHeight = 100;
 
+    // ---- the room (scene data and the live room) ----
+    engine::Prefab prefabDoll;
+    engine::Prefab prefabVobbleBall;
+    engine::Prefab prefabCapsule;
+    engine::Prefab prefabGiftCoins;
+    engine::Prefab prefabTrash;
+    engine::Prefab poofFX;
+    engine::Prefab poofFXNight;
+    engine::Prefab prefabFXStars;
+    engine::Prefab coinPickUp;
+    engine::Prefab coinPickUpNight;
+    // The object a doll drag currently carries.
+    engine::Handle<engine::GameObject> draggingObject;
+    bool isDraggingObject = false;
+    std::vector<engine::Handle<Painting>> paintings;
+    TrashList listTrash;
+    GiftList listGifts;
+    // Layers the dolls' ground probe hits.
+    int groundMask = ~0;
+    // Default id per doll type.
+    std::vector<int> animalIds;
+    std::vector<engine::Handle<DollBehaviour>> dolls;
+    std::vector<engine::Handle<ZuzuBall>> zuzuBalls;
+    // Ball x positions by doll id.
+    std::vector<float> eggPositions;
+    std::vector<SpawnClampPositionZ> spawnRestrictions;
+
     // ---- bound to the scene's buttons and toggles ----
     void StartGame();
     void StartGameSave() { gameStarted = true; }
@@ -188,18 +224,73 @@ public:
     // Back on the title menu: saves, clears the room and loads the house again.
     void GameStopped();
 
-    // ---- the room's load, save and spawning (stand-ins until the room half is built) ----
+    // ---- the room's load, save and spawning (world_room.cpp) ----
+    // Room start, in this order (from GameStarted).
     void LoadData();
     void TryCreateCoinRewardGift();
     void InitializePaintings();
     void TryStartTutorial();
-    void UnlockAllToys();
-    // Returns null until dolls exist.
-    engine::GameObject* LoadAdult(engine::Vector3 position, engine::Quaternion rotation,
-                                  engine::Transform* parent, int dollType, bool forced, bool isFromBall);
+
+    void SpawnVobbleBall(AnimalData data, std::optional<engine::Vector3> position);
+    void SaveVobbleBallData(AnimalData& data);
+    // A doll from prefabDoll under `parent`; null (logged) when the template makes no doll.
+    DollBehaviour* LoadAdult(engine::Vector3 position, engine::Quaternion rotation, engine::Transform* parent,
+                             const AnimalData& data, bool forced, bool isFromBall);
+    void CreateGift(GiftboxType type, bool isCustomPos, engine::Vector3 customPos, int coinAmount);
+    // Developer menu: appends to the saved and the live gift list and shows the box.
     void LoadGift(const GiftData& gift);
-    // A live doll with this type name exists (none do until dolls exist).
+    void SaveGifts();
+    void SaveTrash();
+    void SavePosition(const std::string& key, engine::Vector3 position);
+    engine::Vector3 GetPosition(const std::string& key) const;
+    void ExtendRoom();
+    void ExtendRoomWidth(float x);
+    void UnlockAllToys();
+    static void AddNewAnimal(DollBehaviour* doll);
+    // Camera x = clamp(x, h - roomWidthLeft, roomWidthRight - h).
+    void CenterCameraOn(float x);
+
+    // ---- the steps of LoadData ----
+    // The saved gift boxes ("GiftList"), each placed (at its furniture when it has one) and shown.
+    void LoadGifts();
+    // TryLoadDoll for every doll type in order.
+    void LoadAllDolls();
+    // The saved doll of that type: an adult, a ball, or nothing.
+    void TryLoadDoll(int type);
+    // The saved position of a doll type, on the floor; an adult's depth within [-5, 4]; the spawn
+    // depth limits apply unless ignoreRestrictions.
+    engine::Vector3 GetPositionOfAnimalByType(int type, bool isAdult, bool ignoreRestrictions) const;
+    // A saved ball at the position (not registered with the black light).
+    void LoadVobbleBall(AnimalData data, engine::Vector3 position);
+    // Coins for the time since "LastTime" (one per doll per five minutes, capped), then "LastTime" = now.
+    void AddCoinsForTimeAway();
+    // Each dropped coin places itself among what it overlaps; coins that hid themselves leave the list.
+    void CheckForTrashOverlap();
+    // Adults outside the walls are brought back in.
+    void AdjustAnimalPosBasedOnRoomBoundaries();
+    // At most this many dropped coins for n dolls away from the room.
+    static int TimeAwayCoinCap(int dolls);
+
+    // ---- helpers for dolls and furniture ----
+    static float GetZFromY(float y) { return y * 2.7475f; }
+    static float GetYFromZ(float z) { return z / 2.7475f; }
+    static engine::Vector3 Parabola(engine::Vector3 start, engine::Vector3 end, float height, float t);
+    static float ParabolaHelper(float x, float height);
+    // Sets or clears doll->targetFurniture.
+    static engine::Vector2 NewDestinationForAnimal(BaseAnimalBehaviour* doll);
+    static bool ObjectIsInCameraView(const engine::GameObject* obj);
+    static void OnAnimalRelease(BaseAnimalBehaviour* doll, const KelvTouch& touch);
+    static engine::GameObject* GetCollisionObject(float x, float y, float z);
+    static bool TryEquipItemNew(Collideable* collideable, DollBehaviour* doll);
+    static engine::GameObject* GetOverlapBoxObj(const engine::GameObject* obj);
+    static void AddCoinForToyInteraction(BaseAnimalBehaviour* doll, engine::Vector3 position);
+    static bool AnimalsCanInteract();
+    DollBehaviour* FindAnimalByID(int id) const;
+    DollLifeTypes GetAnimalLifeType(const std::string& typeName) const;
     bool AnimalExists(const std::string& typeName) const;
+    bool IsSkinActive(const std::string& typeName) const;
+    float GetEggXPos(int index) const;
+    engine::Vector3 ApplyPosRestrictions(float x, float y, float z) const;
 
     // "appExitTime": whole seconds since 1970-01-01 UTC, now.
     static int64_t UnixSecondsNow();
@@ -218,6 +309,14 @@ private:
     void SetMixer(const char* parameter, bool on);
     void EnterMinigame(Scenes scene, GamesList game, const char* label);
     void DrawDevMenu();
+    // A dropped coin from prefabTrash at (x, z / 2.7475, z) under gameParent (null without a template).
+    engine::GameObject* CreateTrashObject(float x, float z);
+    // A gift box from prefabGiftCoins at the position under gameParent, with its Giftbox set from the
+    // record (which takes the box as its object).
+    engine::GameObject* CreateGiftObject(GiftData& record, engine::Vector3 position);
+    // Where a saved gift stands: at its furniture item when it names one (an ItemLevel record then
+    // takes the item's gift index), else on the floor at its x and z.
+    engine::Vector3 GiftPosition(GiftData& record) const;
 };
 
 }  // namespace game

@@ -4,11 +4,13 @@
 
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/sorting_group.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/canvas_group.h"
 #include "minigames/dance/dance_correct_fx.h"
 #include "world/black_light_toggle.h"
+#include "world/doll_anim_list.h"
 #include "world/doll_behaviour.h"
 #include "world/nav_btn.h"
 #include "world/room_input_fixture.h"
@@ -109,9 +111,12 @@ protected:
         engine::GameObject* dollObject = engine::GameObject::Create("Lumira");
         doll = dollObject->AddComponent<DollBehaviour>();
         dollObject->AddComponent<Saveable>()->key = "Lumira";
-        doll->dollAnimList.bodyIdles = {"idle_0", "idle_1"};
+        doll->dollAnimList = dollObject->AddComponent<DollAnimList>();
+        doll->dollAnimList->bodyIdles.Add(SkellyAni{"idle_0", "", 0}, 1);
+        doll->dollAnimList->bodyIdles.Add(SkellyAni{"idle_1", "", 0}, 1);
         doll->rb = dollObject->AddComponent<engine::Rigidbody>();
         doll->rb->useGravity = false;
+        doll->sphereCollider = dollObject->AddComponent<engine::SphereCollider>();
         doll->sortingGroup = dollObject->AddComponent<engine::SortingGroup>();
         doll->sortingGroup->sortingOrder = 30;
         doll->sortingGroup->sortingLayerName = "Front";
@@ -148,7 +153,11 @@ TEST_F(BallCloseUpTest, Timeline) {
     Begin();
     EXPECT_TRUE(mover->ballOpening);
     EXPECT_FALSE(UiShown());
-    EXPECT_FALSE(doll->collisionEnabled);
+    // The doll's physics is off for the close-up: EnableCollision(false) clears gravity, kinematic
+    // and the sphere collider together.
+    EXPECT_FALSE(doll->rb->useGravity);
+    EXPECT_FALSE(doll->rb->isKinematic);
+    EXPECT_FALSE(doll->sphereCollider->enabled());
     EXPECT_EQ(praise->shownName, "Lumirra");
     EXPECT_EQ(Playing(), "idle_0");
     EXPECT_FALSE(doll->skeletonAnimation->state()->GetCurrent(0)->loop);
@@ -175,18 +184,20 @@ TEST_F(BallCloseUpTest, Timeline) {
     EXPECT_TRUE(backdrop->activeSelf());
     At(5.55f);
     EXPECT_FALSE(mover->ballOpening) << "the zoom-out starts at 5.5 s";
-    EXPECT_TRUE(doll->collisionEnabled);
+    EXPECT_TRUE(doll->rb->useGravity) << "EnableCollision(true) sets all three";
+    EXPECT_TRUE(doll->rb->isKinematic);
+    EXPECT_TRUE(doll->sphereCollider->enabled());
     EXPECT_FALSE(backdrop->activeSelf());
     EXPECT_GT(cam->orthographicSize, 3);
     EXPECT_FALSE(UiShown());
-    EXPECT_NE(doll->state, AnimalState::ShowAffection);
+    EXPECT_NE(doll->State(), AnimalState::ShowAffection);
     At(5.8f);
     EXPECT_FLOAT_EQ(cam->orthographicSize, 5) << "back at 5.75 s";
     EXPECT_NEAR(CamX(), -2, 1e-4);
     EXPECT_FLOAT_EQ(cam->transform()->position().y, 2.5f);
     EXPECT_NEAR(backdrop->transform()->localScale().x, 0.65f, 1e-4);
     EXPECT_TRUE(doll->rb->useGravity);
-    EXPECT_EQ(doll->state, AnimalState::ShowAffection);
+    EXPECT_EQ(doll->State(), AnimalState::ShowAffection);
     EXPECT_EQ(doll->sortingGroup->sortingOrder, 0);
     EXPECT_EQ(doll->sortingGroup->sortingLayerName, "Default");
     ASSERT_EQ(BlackLightToggle::SkeletonAnimObjects().size(), 1u);

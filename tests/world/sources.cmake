@@ -1,2 +1,6 @@
 include(${CMAKE_CURRENT_LIST_DIR}/sources_flow.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/sources_io.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources_dolls.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources_room.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources_talk.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources_parts.cmake)

@@ -176,6 +176,7 @@ TEST_F(HouseTest, BackFromTheRoomReloadsTheHouseOnItsTitleMenu) {
 }
 
 TEST_F(HouseTest, AMinigameEntryLeavesForItsSceneAndTheReturnGoesStraightIntoTheRoom) {
+    Kelvanto::SavedData::SetInt("GamesUnlocked", 1);  // the games button shows only then
     EnterRoom();
     Tap("Canvas/UIContainer/UIGame/NoDecorate/GamesButton");
     EXPECT_TRUE(Active(world().uiGamesList));
@@ -464,7 +465,8 @@ TEST_F(HouseTest, TheDeveloperMenuAddsCoinsSpawnsTheNextDollAndCloses) {
 
     click({1700, 300});  // row 7
     EXPECT_EQ(SavedData::GetInt("Zarabel", -1), 1);
-    EXPECT_EQ(BallShopController::ownedCount, 1);
+    EXPECT_EQ(BallShopController::ownedCount, 2) << "the free first ball, then the spawned doll";
+    ASSERT_EQ(world().dolls.size(), 1u);
     EXPECT_EQ(world().animalCounter, 1);
 
     click({1880, 240});  // the red square
@@ -500,6 +502,7 @@ TEST_F(HouseTest, ShopAndPrivacyPagePanelsComeAndGo) {
     EXPECT_FALSE(world().privacyPolicy->gameObject()->activeInHierarchy());
     EXPECT_EQ(world().panelAd->state, PanelAdController::STATE_DISABLED) << "not again on the first run";
 
+    Kelvanto::SavedData::SetInt("FirstGiftCoins", 1);  // the shop button shows only then
     EnterRoom();
     Tap("Canvas/UIContainer/UIGame/NoDecorate/ShopButton");
     EXPECT_TRUE(world().uiShop->gameObject()->activeInHierarchy());

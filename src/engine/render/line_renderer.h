@@ -7,8 +7,9 @@
 namespace engine {
 
 // A polyline drawn with a width and a colour that run from the first point to the last. Points
-// are world positions with useWorldSpace, else local to the transform. Data for the window
-// backend (the CPU render does not draw lines).
+// are world positions with useWorldSpace, else local to the transform; widths are world units.
+// The window backend draws each segment as a band of its width (the CPU render does not draw
+// lines).
 class LineRenderer : public Renderer {
 public:
     std::vector<Vector3> positions;

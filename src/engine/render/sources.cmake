@@ -10,6 +10,7 @@ list(APPEND ENGINE_SOURCES
   engine/render/sorting_group.cpp
   engine/render/sorting_layer.cpp
   engine/render/sprite.cpp
+  engine/render/sprite_mask.cpp
   engine/render/sprite_renderer.cpp
   engine/render/texture2d.cpp
 )

@@ -131,6 +131,7 @@ std::shared_ptr<Sprite> Sprites::Get(const std::string& path) {
         sprite = Sprite::CreateSolid(name, reg.width, reg.height, PlaceholderColor(name), reg.pixelsPerUnit,
                                      reg.pivot);
     }
+    sprite->path = path;
     s.sprites[path] = sprite;
     return sprite;
 }
@@ -149,7 +150,9 @@ void Sprites::Register(const std::string& path, int width, int height, float pix
 }
 
 void Sprites::Add(const std::string& path, std::shared_ptr<Sprite> sprite) {
-    if (sprite) S().sprites[path] = std::move(sprite);
+    if (!sprite) return;
+    if (sprite->path.empty()) sprite->path = path;
+    S().sprites[path] = std::move(sprite);
 }
 
 bool Sprites::Contains(const std::string& path) { return S().sprites.count(path) > 0; }

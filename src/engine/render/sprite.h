@@ -26,6 +26,9 @@ struct Sprite {
     // Collider outlines in world units around the pivot (at scale 1); a rectangle sprite has its
     // own outline as the one shape.
     std::vector<std::vector<Vector2>> physicsShapes;
+    // The path Sprites shares it under ("Emoji/Heart"; "" for a sprite made in code): the window
+    // draws some folders (emoji, bubble icons) as symbols rather than as a named rectangle.
+    std::string path;
 
     bool hasPixels() const;
     // Size in world units at scale 1.
@@ -58,7 +61,8 @@ public:
     // Sets the size a placeholder of this path gets; a sprite already made is updated in place.
     static void Register(const std::string& path, int width, int height, float pixelsPerUnit = 100,
                          Vector2 pivot = {0.5f, 0.5f});
-    // Puts a ready sprite (with pixels, say) under a path; later Gets return it.
+    // Puts a ready sprite (with pixels, say) under a path; later Gets return it. A sprite without
+    // a path takes this one.
     static void Add(const std::string& path, std::shared_ptr<Sprite> sprite);
     static bool Contains(const std::string& path);
     // The stable placeholder colour of a name (opaque, mid saturation, light).

@@ -18,7 +18,8 @@ public:
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
-    // Kept for the window backend; the CPU render of Camera::Render draws every sprite unmasked.
+    // The window backend applies it with the masks' rectangles (see SpriteMask); the CPU render of
+    // Camera::Render draws every sprite unmasked.
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
     // The corners of the drawn sprite in world space: `origin` is the sprite's bottom-left

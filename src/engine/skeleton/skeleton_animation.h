@@ -14,7 +14,8 @@ namespace engine {
 // AnimationState and advances them once per frame. World and interface skeletons use the same
 // component (an interface one sits on a layer-5 object under a canvas). As a Renderer it has a
 // sorting layer and order and takes part in the visibility pass; its bounds are its position
-// (the skeleton has no measured extent).
+// (the skeleton has no measured extent). The window draws it as a simple figure in the colour
+// of its data (SdlRenderer).
 //
 // When things run:
 // - Awake: Initialize() when skeletonDataName is already set (scene builders set fields inside a

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "engine/render/sprite.h"
 #include "engine/storage/json_mapping.h"
 #include "engine/storage/resources.h"
 
@@ -57,6 +58,16 @@ Color ReadColor(const OJson& j, const std::string& where) {
     return {c[0], c[1], c[2], c[3]};
 }
 
+// "#rrggbb" as an opaque colour; nothing for any other text.
+std::optional<Color> ParseHexColor(const std::string& text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    unsigned value = 0;
+    auto r = std::from_chars(text.data() + 1, text.data() + 7, value, 16);
+    if (r.ec != std::errc() || r.ptr != text.data() + 7) return std::nullopt;
+    auto channel = [&](int shift) { return static_cast<float>((value >> shift) & 0xffu) / 255.0f; };
+    return Color{channel(16), channel(8), channel(0), 1};
+}
+
 std::string RequiredName(const OJson& obj, const std::string& where) {
     auto it = obj.find("name");
     if (it == obj.end() || !it->is_string() || it->get<std::string>().empty())
@@ -100,6 +111,16 @@ struct SkeletonDataBuilder {
         if (auto it = root.find("name"); it != root.end()) {
             if (!it->is_string()) throw Bad{"\"name\" is not a text"};
             if (!it->get<std::string>().empty()) data->name_ = it->get<std::string>();
+        }
+        data->color_ = Sprites::PlaceholderColor(data->name_);
+        if (auto it = root.find("color"); it != root.end()) {
+            // Only the look depends on it: a bad value keeps the skeleton usable.
+            std::optional<Color> c = it->is_string() ? ParseHexColor(it->get<std::string>()) : std::nullopt;
+            if (c)
+                data->color_ = *c;
+            else
+                Log::Warning("Skeleton data '" + fallbackName +
+                             "': \"color\" is not \"#rrggbb\", using a colour of its own");
         }
         if (auto it = root.find("bones"); it != root.end()) {
             if (!it->is_array()) throw Bad{"\"bones\" is not a list"};

@@ -7,6 +7,7 @@
 //
 //   {
 //     "name": "doll",                      optional; the name the file was loaded by when missing
+//     "color": "#f4a3c1",                  optional; the look of the doll's figure in the window
 //     "bones": ["root", "body", "head"],   optional; names only (nothing animates bones here)
 //     "slots": [                           draw order, back to front
 //       {"name": "body", "attachment": "body"},
@@ -24,6 +25,8 @@
 //     }
 //   }
 //
+// Color: "#rrggbb" (hex digits, either case). Missing, or not of that form (a warning line), it is
+// a colour made from the data's name (Sprites::PlaceholderColor), so every skeleton has one.
 // Slots: "name" is required and unique; "attachment" (the setup-pose attachment, none when missing
 // or empty), "bone" (must be listed in "bones" when bones are given) and "color" (3 or 4 numbers,
 // 0 to 1; white when missing) are optional.
@@ -110,6 +113,8 @@ private:
 class SkeletonData {
 public:
     const std::string& name() const { return name_; }
+    // The colour the window draws the skeleton's figure in (opaque).
+    Color color() const { return color_; }
     const std::vector<std::string>& bones() const { return bones_; }
     const std::vector<SlotData>& slots() const { return slots_; }
     const std::vector<Skin>& skins() const { return skins_; }
@@ -135,6 +140,7 @@ public:
 private:
     friend struct SkeletonDataBuilder;
     std::string name_;
+    Color color_ = Color::White();
     std::vector<std::string> bones_;
     std::vector<SlotData> slots_;
     std::vector<Skin> skins_{Skin("default")};  // "default" always first

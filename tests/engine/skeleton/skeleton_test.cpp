@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/process_state.h"
+#include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_test_support.h"
 #include "engine/storage/resources.h"
@@ -126,6 +127,39 @@ TEST_F(SkeletonTest, TintAndMirroringAreSkeletonFields) {
     EXPECT_FLOAT_EQ(s.time(), 0.5f);
     s.SetToSetupPose();
     EXPECT_EQ(s.scaleX, -1);  // mirroring is not part of the pose
+}
+
+// The figure colour: "#rrggbb" when given, else the name's own colour; a bad value only warns.
+TEST_F(SkeletonTest, ColorIsReadFromHexOrMadeFromTheName) {
+    struct Case {
+        const char* member;  // the "color" member's JSON, "" for none
+        Color expected;
+        bool warns;
+    };
+    const Color own = Sprites::PlaceholderColor("doll");
+    const Case cases[] = {
+        {"", own, false},
+        {R"("#FF8000")", Color{1, 128 / 255.0f, 0, 1}, false},
+        {R"("#0a0b0c")", Color{10 / 255.0f, 11 / 255.0f, 12 / 255.0f, 1}, false},
+        {R"("ff8000")", own, true},
+        {R"("#ff80")", own, true},
+        {R"("#ff80zz")", own, true},
+        {R"([1, 0, 0])", own, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        ClearLog();
+        std::string json = std::string(R"({"name": "doll")") +
+                           (*c.member ? std::string(R"(, "color": )") + c.member : "") + "}";
+        auto loaded = SkeletonData::FromJsonText(json, "file");
+        ASSERT_TRUE(loaded);
+        EXPECT_NEAR(loaded->color().r, c.expected.r, 1e-6);
+        EXPECT_NEAR(loaded->color().g, c.expected.g, 1e-6);
+        EXPECT_NEAR(loaded->color().b, c.expected.b, 1e-6);
+        EXPECT_EQ(loaded->color().a, 1);
+        EXPECT_EQ(LogContains("Skeleton data 'file': \"color\" is not"), c.warns);
+    }
+    EXPECT_EQ(data->color(), own);  // the shared test file has no colour
 }
 
 // ---- loading ----

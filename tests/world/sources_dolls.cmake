@@ -1,0 +1,3 @@
+list(APPEND TEST_SOURCES
+  world/doll_behaviour_test.cpp
+)

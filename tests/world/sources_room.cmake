@@ -1,0 +1,3 @@
+list(APPEND TEST_SOURCES
+  world/world_room_test.cpp
+)
