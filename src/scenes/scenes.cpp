@@ -1,12 +1,15 @@
 #include "scenes/scenes.h"
 
 #include "engine/core/scene_manager.h"
+#include "engine/render/sorting_layer.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
 
 namespace game {
 
 void RegisterScenes() {
+    // The game's sorting layers in draw order: a carried doll draws over the room.
+    engine::SortingLayer::SetLayers({"Default", "Effects"});
     // Build order matters: the intro is index 0 and the house index 1. The builders fill in as
     // the scenes are made; an empty builder gives an empty scene.
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);

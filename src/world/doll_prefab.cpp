@@ -99,7 +99,10 @@ engine::Prefab DollPrefab() {
 
         // The floor shadow leaves for the room's parent when it starts and follows the doll.
         engine::GameObject* shadow = engine::GameObject::Create("Shadow", go.transform());
-        shadow->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/DollShadow");
+        auto* shadowSprite = shadow->AddComponent<engine::SpriteRenderer>();
+        shadowSprite->sprite = engine::Sprites::Get("Room/DollShadow");
+        shadowSprite->color = engine::Color{0, 0, 0, 0.25f};
+        shadow->transform()->SetLocalScale({0.9f, 0.22f, 1});
         shadow->AddComponent<Shadow>()->target = go.transform();
 
         auto* doll = go.AddComponent<DollBehaviour>();

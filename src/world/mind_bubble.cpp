@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 // Where the bubble floats: above the doll's head (the doll's origin is at its feet).
-const engine::Vector3 kBubbleOffset{0.55f, 2.05f, -0.05f};
+const engine::Vector3 kBubbleOffset{0.55f, 2.25f, -0.05f};
 // The icon sits in the round part of the background, slightly in front of it.
 const engine::Vector3 kIconOffset{0, 0.05f, -0.01f};
 constexpr float kDisplayTime = 3;
@@ -141,6 +141,8 @@ MindBubble* BuildMindBubble(engine::Transform* parent) {
     go->transform()->SetLocalPosition(kBubbleOffset);
 
     auto* background = go->AddComponent<engine::SpriteRenderer>();
+    // 0.6 units across, 1.2 at the shown scale: room for a fitted icon (0.45 units) above the head.
+    if (!engine::Sprites::Contains("UI/MindBubble")) engine::Sprites::Register("UI/MindBubble", 60, 60);
     background->sprite = engine::Sprites::Get("UI/MindBubble");
     background->sortingOrder = 10;
 

@@ -2,25 +2,59 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL_rect.h>
 
 #include "engine/core/math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// Draws one frame of the game into a logical-size target texture with an SDL renderer, after
-// the frame loop has stepped: the world through the screen cameras (sprites as placeholder
-// rectangles with their names, lines, particles as dots), then the canvases (UiDrawList), then
-// the immediate-mode controls of the frame (GUI::controls()). Present() shows the target
-// letterboxed in the window. Text textures are cached and dropped when unused for a while.
+class Camera;
+struct RenderItem;
+class SpriteRenderer;
+class SkeletonAnimation;
+struct Sprite;
+
+// Draws one frame of the game into a logical-size target texture with an SDL renderer (or
+// straight into the renderer's window while that has the logical size), after
+// the frame loop has stepped: the world through the screen cameras in each camera's draw order
+// (RenderQueue), then the canvases (UiDrawList), then the immediate-mode controls of the frame
+// (GUI::controls()). Present() shows the target letterboxed in the window.
+//
+// How things look while no art ships with the game:
+// - a sprite with pixels (made from a texture or a PNG) shows them;
+// - "Emoji/<Word>" and "Icons/<Name>" sprites (by Sprite::path, else the name) are a coloured
+//   symbol of the font filling the quad; "UI/MindBubble" is a white ellipse with an outline;
+// - any other sprite is a solid quad of its placeholder colour with its name written on it;
+// - a skeleton (SkeletonAnimation) is a small figure in its data's colour, about 1.6 units
+//   tall at scale 1 with its feet on the transform's position, from the front for "*_front"
+//   skins and from the side for "*_side*" skins (facing right, left for "*sideLeft"), mirrored
+//   by the skeleton's scaleX and tinted by its colour, with the data's name under it;
+// - lines are quads of their world width; particles are squares of their size;
+// - sprite masks work by rectangles (see SpriteMask).
+// The same rules apply to UI images. Text, glyph and sprite textures are cached and dropped
+// when unused for a while (a sprite's texture also when the sprite is gone; a sprite's pixels
+// are read once, so code that edits them must make a new sprite).
 // Main thread only; needs SDL video and TTF initialised.
 class SdlRenderer {
 public:
+    // The renderer the window draws with: SDL's software one with render targets, showing its
+    // frames through the window system's framebuffer (SDL would otherwise upload every frame
+    // into an OpenGL texture, which costs more than the drawing on a machine without a GPU; the
+    // SDL_FRAMEBUFFER_ACCELERATION environment variable still decides when set). Null on failure
+    // (SDL_GetError says why). Call after SDL video is initialised, before anything else asks
+    // for the window's surface.
+    static SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
+
     SdlRenderer() = default;
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -33,12 +67,17 @@ public:
     void Close();
 
     void DrawFrame();
-    // The last drawn frame as RGBA, top row first (for Png::WriteFile).
+    // The last drawn frame as RGBA, top row first (for Png::WriteFile); call before Present.
     bool ReadPixels(std::vector<uint8_t>& rgba);
-    // Copies the frame into the window, scaled to fit with black bars.
+    // Copies the frame into the window, scaled to fit with black bars (a frame drawn straight
+    // into a window of the logical size is only shown).
     void Present(int windowWidth, int windowHeight);
 
     int cachedTextCount() const { return static_cast<int>(texts_.size()); }
+    int cachedSpriteTextureCount() const { return static_cast<int>(images_.size()); }
+
+    // The symbol drawn for a sprite path ("Emoji/Heart"), 0 for a path without one.
+    static uint32_t SymbolFor(const std::string& spritePath);
 
 private:
     struct CachedText {
@@ -52,11 +91,64 @@ private:
     // Draws a text with its top-left corner at (x, y) in target pixels (y down).
     void DrawText(const std::string& text, int pixelSize, bool bold, bool italic, float x, float y,
                   Color color);
-    void FillQuad(const Vector2 (&corners)[4], Color color);  // target pixels, y down
-    void DrawWorld();
+    struct CachedGlyph {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, width = 0, height = 0;  // the inked part of the texture
+        long lastUsedFrame = 0;
+    };
+    struct CachedImage {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<const void> owner;  // the sprite: a new one at the same address is not it
+        const void* pixels = nullptr;     // the pixel buffer uploaded, to see it was replaced
+        int width = 0, height = 0;
+        long lastUsedFrame = 0;
+    };
+    const CachedGlyph* Glyph(uint32_t code, int pixelSize);
+    SDL_Texture* SpriteTexture(const std::shared_ptr<Sprite>& sprite);
+
+    // Target pixels, y down. Quads are bottom-left, top-left, top-right, bottom-right.
+    // Solid shapes are filled as runs of whole pixels (those whose centre is inside), one
+    // rectangle per run of equal rows: SDL's software renderer fills rectangles at memory speed
+    // but rasterises each blended triangle into a scratch surface it then blends over the frame.
+    void FillQuad(const Vector2 (&corners)[4], Color color);
+    void FillTexturedQuad(SDL_Texture* texture, const Vector2 (&corners)[4], Color tint, bool flipX,
+                          bool flipY);
+    // An ellipse around `centre` through centre ± axisX and centre ± axisY.
+    void FillEllipse(Vector2 centre, Vector2 axisX, Vector2 axisY, Color color);
+    // A band from a to b, widthA wide at a and widthB at b, the colour running along it.
+    void FillBand(Vector2 a, Vector2 b, float widthA, float widthB, Color colorA, Color colorB);
+    // A sprite in a quad: pixels, symbol, bubble or named placeholder (see the class comment).
+    void DrawSprite(const std::shared_ptr<Sprite>& sprite, const Vector2 (&corners)[4], Color tint,
+                    bool flipX, bool flipY, bool withName);
+    // The pixels of the name written on a placeholder sprite; false when it has none drawn.
+    bool SpriteNameBox(const Sprite& sprite, const Vector2 (&corners)[4], SDL_Rect& text);
+    void DrawSpriteName(const Sprite& sprite, const Vector2 (&corners)[4], Color tint);
+    void DrawFigure(const SkeletonAnimation& skeleton);
+    // Hiding of fills by later opaque ones, by tiles of kTile pixels of the frame.
+    static constexpr int kTile = 16;
+    int TilesAcross() const { return (width_ + kTile - 1) / kTile; }
+    int TilesDown() const { return (height_ + kTile - 1) / kTile; }
+    // An opaque placeholder sprite drawn as an upright rectangle: its pixels, clipped.
+    bool OpaqueRectangle(const SpriteRenderer& sr, const Vector2 (&corners)[4], SDL_Rect& rect) const;
+    void SpriteCorners(const SpriteRenderer& sr, Vector2 (&corners)[4]) const;  // in target pixels
+    void AddUncovered(const SDL_Rect& rect);  // the rectangle's parts off covered tiles, to visibleSpans_
+    void CoverTiles(const SDL_Rect& rect);
+    bool TilesCover(const SDL_Rect& rect) const;  // every tile it touches is covered
+    Vector2 ToTarget(Vector3 world) const;        // through the camera being drawn
+    // Convex polygon, corners in order around it.
+    void FillConvex(const Vector2* corners, int count, Color color);
+    // Adds the run [x0, x1) of row y to spans_, clipped, joined to the run above when equal.
+    void AddSpan(int y, float x0, float x1);
+    void FillSpans(Color color);                       // draws and empties spans_
+    void FillRect(const SDL_Rect& rect, Color color);  // within the clip rectangle
+    // Opaque colours are written without blending (same pixels, much less work).
+    void SetDrawColor(Color color);
+    void SetClip(const SDL_Rect* clip);               // nullptr: the whole target
+    SDL_Rect CameraClip(const Camera& camera) const;  // its pixel rectangle in target pixels
+    void DrawWorld(const std::vector<Camera*>& cameras);
     void DrawUi();
     void DrawGui();
-    void DropUnusedTexts();
+    void DropUnusedTexts();  // and glyphs and sprite textures
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
@@ -67,6 +159,15 @@ private:
     long frame_ = 0;
     std::map<int, TTF_Font*> fonts_;  // by size * 4 + style bits
     std::map<std::string, CachedText> texts_;
+    std::map<uint64_t, CachedGlyph> glyphs_;  // by code point and size
+    std::map<const void*, CachedImage> images_;
+    const Camera* camera_ = nullptr;       // while DrawWorld walks a camera
+    bool direct_ = false;                  // the last frame was drawn into the window itself
+    SDL_Surface* windowPixels_ = nullptr;  // while drawing straight into a software window
+    std::vector<SDL_FRect> spans_;         // of the shape being filled
+    std::vector<SDL_FRect> visibleSpans_;  // of the opaque rectangles of the camera being drawn
+    std::vector<uint8_t> coveredTiles_;    // by an opaque rectangle drawn later, row by row
+    int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // the clip rectangle, x1 and y1 past it
 };
 
 // Drops rich-text tags (<b>, <color=...>, <size=...> ...) the way Text does, for texts drawn

@@ -170,7 +170,7 @@ int RunWindow(const WindowOptions& options) {
     w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, lw, lh,
                                 SDL_WINDOW_RESIZABLE);
     if (w.window)
-        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        w.renderer = SdlRenderer::CreateWindowRenderer(w.window);
     if (!w.window || !w.renderer) {
         std::fprintf(stderr, "partyhouse: cannot open the window (%s)\n", SDL_GetError());
         return 2;
@@ -208,7 +208,8 @@ int RunWindow(const WindowOptions& options) {
         Uint64 now = SDL_GetPerformanceCounter();
         double realDt = static_cast<double>(now - last) / freq;
         last = now;
-        float dt = screenshot ? kFixedDt : static_cast<float>(std::min(realDt, kMaxFrameSeconds));
+        const bool fixed = screenshot || options.fixedFrames;
+        float dt = fixed ? kFixedDt : static_cast<float>(std::min(realDt, kMaxFrameSeconds));
         FrameLoop::Step(dt, realDt);
         ++frames;
         gameSeconds += dt;
@@ -216,6 +217,7 @@ int RunWindow(const WindowOptions& options) {
         draw.DrawFrame();
         drawSeconds += static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / freq;
 
+        if (options.afterDraw && !options.afterDraw(gameSeconds, draw)) break;
         if (screenshot && frames >= screenshotFrames) {
             std::vector<uint8_t> rgba;
             bool ok = draw.ReadPixels(rgba) && Png::WriteFile(options.screenshotFile, lw, lh, rgba);
@@ -227,7 +229,7 @@ int RunWindow(const WindowOptions& options) {
         SDL_GetWindowSize(w.window, &winW, &winH);
         draw.Present(winW, winH);
         if (!screenshot && options.seconds && gameSeconds >= *options.seconds) break;
-        if (!screenshot) {
+        if (!fixed) {
             // No vsync on the software renderer: wait out the rest of a 60 Hz frame.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             if (spent < kTargetFrameSeconds)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace engine {
+
+class SdlRenderer;
 
 struct WindowOptions {
     // The logical screen: a phone held in landscape. The window may be resized; the picture is
@@ -17,6 +20,13 @@ struct WindowOptions {
     // With seconds: write a PNG of the last frame here and stop. Frames then step a fixed 1/60 s
     // of game time each, so the picture does not depend on the machine's speed.
     std::string screenshotFile;
+    // Step a fixed 1/60 s of game time per frame without pacing (as the screenshot mode does), so a
+    // scripted run does not depend on the machine's speed.
+    bool fixedFrames = false;
+    // Called after each frame is drawn and before it is shown, with the game time: a check program
+    // can read the frame's pixels and push SDL events that the next frame takes as input. Returning
+    // false ends the run (as closing the window does).
+    std::function<bool(double gameSeconds, SdlRenderer& draw)> afterDraw;
 };
 
 // Opens the window, loads build index 0 and runs the frame loop with real frame times: SDL

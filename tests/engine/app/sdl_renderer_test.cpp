@@ -10,11 +10,18 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/process_state.h"
 #include "engine/core/transform.h"
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture2d.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -40,6 +47,7 @@ protected:
     }
     void TearDown() override {
         draw_.Close();
+        if (ttf_) TTF_Quit();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (surface_) SDL_FreeSurface(surface_);
         EngineTest::TearDown();
@@ -53,12 +61,31 @@ protected:
         cam->backgroundColor = background;
         return cam;
     }
-    void MakeSprite(const std::string& name, Vector3 at, Color color) {
+    engine::SpriteRenderer* MakeSprite(const std::string& name, Vector3 at, Color color, int size = 100) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetPosition(at);
         auto* sr = go->AddComponent<engine::SpriteRenderer>();
-        sr->sprite = engine::Sprite::CreateSolid(name, 100, 100, color);
+        sr->sprite = engine::Sprite::CreateSolid(name, size, size, color);
+        return sr;
     }
+    // Opens the renderer again with the real font; false when the machine has none.
+    bool OpenWithFont() {
+        SDL_RWops* f = SDL_RWFromFile(kFont, "rb");
+        if (!f) return false;
+        SDL_RWclose(f);
+        if (TTF_Init() != 0) return false;
+        ttf_ = true;
+        std::string error;
+        return draw_.Open(sdl_, kW, kH, kFont, error);
+    }
+    std::vector<uint8_t> Frame() {
+        draw_.DrawFrame();
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(draw_.ReadPixels(rgba));
+        return rgba;
+    }
+    static constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    bool ttf_ = false;
     // RGBA of the pixel in column x, row y counted from the top.
     std::vector<int> Pixel(const std::vector<uint8_t>& rgba, int x, int y) {
         size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
@@ -120,6 +147,172 @@ TEST_F(SdlRendererTest, SpriteNamesAreWrittenOnceCachedAndAMissingFontOnlyWarns)
     }
 }
 
+// A solid quad fills the pixels whose centre it holds: edges at fractions of a pixel move by
+// whole pixels, and two quads that touch neither overlap nor leave a gap.
+TEST_F(SdlRendererTest, ASolidQuadCoversThePixelsWhoseCentresItHolds) {
+    struct Case {
+        float x, y;       // sprite position in units (18 pixels each)
+        int left, right;  // first and last white column
+        int top, bottom;  // first and last white row
+    };
+    // At the centre the 18-pixel square spans 151..169 across and 81..99 down.
+    const Case cases[] = {{0, 0, 151, 168, 81, 98},
+                          {0.1f, 0.1f, 153, 170, 79, 96},       // 1.8 pixels right and up
+                          {-0.03f, -0.03f, 150, 167, 82, 99}};  // 0.54 pixels left and down
+    engine::SpriteRenderer* sr = nullptr;
+    MakeCamera(Color{0, 0, 1, 1});
+    sr = MakeSprite("Square", {0, 0, 0}, Color{1, 1, 1, 1});
+    const std::vector<int> white{255, 255, 255, 255}, blue{0, 0, 255, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        sr->transform()->SetPosition({c.x, c.y, 0});
+        Step();
+        std::vector<uint8_t> rgba = Frame();
+        int row = (c.top + c.bottom) / 2, col = (c.left + c.right) / 2;
+        EXPECT_EQ(Pixel(rgba, c.left - 1, row), blue);
+        EXPECT_EQ(Pixel(rgba, c.left, row), white);
+        EXPECT_EQ(Pixel(rgba, c.right, row), white);
+        EXPECT_EQ(Pixel(rgba, c.right + 1, row), blue);
+        EXPECT_EQ(Pixel(rgba, col, c.top - 1), blue);
+        EXPECT_EQ(Pixel(rgba, col, c.top), white);
+        EXPECT_EQ(Pixel(rgba, col, c.bottom), white);
+        EXPECT_EQ(Pixel(rgba, col, c.bottom + 1), blue);
+    }
+    // A red square right next to it, half a pixel off the grid: no blue seam, no overlap.
+    sr->transform()->SetPosition({0.03f, 0, 0});
+    MakeSprite("Neighbour", {1.03f, 0, 0}, Color{1, 0, 0, 1});
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    int lastWhite = -1, firstRed = -1;
+    for (int x = 140; x < 200; ++x) {
+        std::vector<int> p = Pixel(rgba, x, 90);
+        if (p == white) lastWhite = x;
+        if (p == std::vector<int>{255, 0, 0, 255} && firstRed < 0) firstRed = x;
+    }
+    EXPECT_EQ(firstRed, lastWhite + 1);
+}
+
+// A turned see-through quad is blended once at every pixel: no seam where SDL would have split
+// it into triangles, nothing outside its edges.
+TEST_F(SdlRendererTest, ATurnedSeeThroughQuadIsBlendedOnceEverywhere) {
+    MakeCamera(Color{0, 0, 0, 1});
+    engine::SpriteRenderer* sr = MakeSprite("Diamond", {0, 0, 0}, Color{1, 1, 1, 1});
+    sr->color = Color{1, 1, 1, 0.5f};
+    sr->transform()->SetEulerAngles({0, 0, 45});
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    int lit = 0;
+    for (int y = 70; y < 110; ++y)
+        for (int x = 140; x < 180; ++x) lit += Pixel(rgba, x, y)[0] > 0 ? 1 : 0;
+    EXPECT_NEAR(lit, 18 * 18, 24);  // the square's own area, turned
+    // Across the middle both ways (where the triangles' shared edge would run) it is one grey.
+    for (int i = -10; i <= 10; ++i) {
+        EXPECT_NEAR(Pixel(rgba, 160 + i, 90)[0], 128, 1) << i;
+        EXPECT_NEAR(Pixel(rgba, 160, 90 + i)[0], 128, 1) << i;
+    }
+    EXPECT_EQ(Pixel(rgba, 160 + 9, 90 + 9)[0], 0) << "outside the turned edge";
+}
+
+// Fills hidden under later opaque sprites are left out; what shows is still the painter's
+// order: see-through sprites do not hide, and pixels next to a hider's edge keep what is under.
+TEST_F(SdlRendererTest, SpritesUnderOpaqueOnesShowWhereverTheyAreNotHidden) {
+    MakeCamera(Color{0, 0, 1, 1});
+    // 18 pixels a unit: the green square spans 115..205 across and 45..135 down.
+    engine::SpriteRenderer* under = MakeSprite("Under", {0, 0, 0}, Color{0, 1, 0, 1}, 500);
+    engine::SpriteRenderer* glass = MakeSprite("Glass", {-1.5f, 0, 0}, Color{1, 1, 1, 1}, 200);
+    glass->color = Color{1, 1, 1, 0.5f};
+    glass->sortingOrder = 1;
+    // Off the 16-pixel grid: columns 161..196, rows 71..106.
+    engine::SpriteRenderer* over = MakeSprite("Over", {1.03f, 0.03f, 0}, Color{1, 0, 0, 1}, 200);
+    over->sortingOrder = 2;
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    struct Probe {
+        int x, y;
+        std::vector<int> rgba;
+    };
+    const std::vector<int> green{0, 255, 0, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const Probe probes[] = {{100, 90, blue},  {170, 90, red},   {196, 106, red},  {160, 90, green},
+                            {197, 90, green}, {170, 70, green}, {170, 107, green}};
+    for (const Probe& p : probes) EXPECT_EQ(Pixel(rgba, p.x, p.y), p.rgba) << p.x << ", " << p.y;
+    std::vector<int> seen = Pixel(rgba, 130, 90);  // green under half-white glass
+    EXPECT_NEAR(seen[0], 128, 1);
+    EXPECT_EQ(seen[1], 255);
+    EXPECT_NEAR(seen[2], 128, 1);
+
+    // Nothing of a hidden frame stays behind once the hider is gone.
+    over->transform()->SetPosition({0, 0, 0});
+    over->transform()->SetLocalScale({10, 10, 1});  // all of the frame
+    Step();
+    rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 2, 2), red);
+    over->gameObject()->SetActive(false);
+    under->gameObject()->SetActive(false);
+    Step();
+    rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 2, 2), blue);
+    EXPECT_EQ(Pixel(rgba, 170, 90), blue);
+}
+
+// The first camera's colour replaces the black under the frame only where it covers it.
+TEST_F(SdlRendererTest, ACameraOverPartOfTheFrameLeavesTheRestBlack) {
+    engine::Camera* cam = MakeCamera(Color{0, 0, 1, 1});
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 300, 90), (std::vector<int>{0, 0, 255, 255}));
+    cam->rect = engine::Rect{0, 0, 0.5f, 1};
+    Step();
+    rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 100, 90), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(rgba, 300, 90), (std::vector<int>{0, 0, 0, 255})) << "the last frame's blue is gone";
+}
+
+// A software window of the logical size is drawn into directly (no frame texture): the frame
+// read back is the one drawn through the texture, also after the scene changed.
+TEST_F(SdlRendererTest, AWindowOfTheLogicalSizeShowsTheSameFrameDrawnStraightIntoIt) {
+    // A window without a display.
+    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, kW, kH, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* windowSdl = engine::SdlRenderer::CreateWindowRenderer(window);
+    ASSERT_NE(windowSdl, nullptr) << SDL_GetError();
+    {
+        engine::SdlRenderer inWindow;
+        std::string error;
+        ASSERT_TRUE(inWindow.Open(windowSdl, kW, kH, "/nonexistent/font.ttf", error)) << error;
+
+        MakeCamera(Color{0.2f, 0.3f, 0.4f, 1});
+        MakeSprite("Big", {0, 0, 0}, Color{0, 1, 0, 1}, 600);
+        engine::SpriteRenderer* small = MakeSprite("Small", {1.03f, 0.5f, 0}, Color{1, 0, 0, 1}, 150);
+        small->sortingOrder = 1;
+        engine::SpriteRenderer* glass = MakeSprite("Glass", {-2, -1, 0}, Color{1, 1, 1, 1}, 300);
+        glass->color = Color{1, 1, 1, 0.4f};
+        glass->sortingOrder = 2;
+        glass->transform()->SetEulerAngles({0, 0, 30});
+        auto* line = GameObject::Create("Line")->AddComponent<engine::LineRenderer>();
+        line->SetPositions({{-8, -4, 0}, {0, 3, 0}, {8, -4, 0}});
+        line->startWidth = line->endWidth = 0.3f;
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            Step();
+            std::vector<uint8_t> expected = Frame(), seen;
+            inWindow.DrawFrame();
+            ASSERT_TRUE(inWindow.ReadPixels(seen));
+            ASSERT_EQ(seen.size(), expected.size());
+            int differing = 0;
+            for (size_t i = 0; i < seen.size(); ++i) differing += seen[i] != expected[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(Pixel(seen, 2, 2), (std::vector<int>{51, 77, 102, 255}));
+            inWindow.Present(kW, kH);
+            small->transform()->SetPosition({-3.5f, 2, 0});  // the next frame must not keep it
+        }
+        inWindow.Close();
+    }
+    SDL_DestroyRenderer(windowSdl);
+    SDL_DestroyWindow(window);
+    SDL_VideoQuit();
+}
+
 TEST_F(SdlRendererTest, TheRendererTintMultipliesThePlaceholderColour) {
     MakeCamera(Color{0, 0, 0, 1});
     GameObject* go = GameObject::Create("Tinted");
@@ -134,6 +327,197 @@ TEST_F(SdlRendererTest, TheRendererTintMultipliesThePlaceholderColour) {
     EXPECT_EQ(p[0], 255);
     EXPECT_NEAR(p[1], 128, 1);
     EXPECT_EQ(p[2], 0);
+}
+
+// ---- dolls ----
+
+class SdlRendererFigureTest : public SdlRendererTest {
+protected:
+    // One unit is 90 pixels: the figure stands 144 pixels tall.
+    engine::SkeletonAnimation* MakeDoll(const std::string& skin, float scaleX, Vector3 at = {0, -0.8f, 0}) {
+        MakeCamera(Color{0, 0, 0, 1})->orthographicSize = 1;
+        auto data = engine::SkeletonData::FromJsonText(R"({"name": "Dolly", "color": "#ff0000",
+            "slots": [{"name": "body"}],
+            "skins": {"Dolly_front": {"body": ["body"]}, "Dolly_sideRight": {"body": ["body"]},
+                      "Dolly_sideLeft": {"body": ["body"]}}})",
+                                                       "Dolly");
+        GameObject* go = GameObject::Create("Doll");
+        go->transform()->SetPosition(at);
+        auto* doll = go->AddComponent<engine::SkeletonAnimation>();
+        EXPECT_TRUE(doll->SetSkeletonData(data));
+        EXPECT_TRUE(doll->skeleton()->SetSkin(skin));
+        doll->skeleton()->scaleX = scaleX;
+        return doll;
+    }
+};
+
+// The figure stands on its position in the data's colour; its eye shows which way it looks.
+TEST_F(SdlRendererFigureTest, ADollIsAFigureOfItsColourFacingItsSkinsWay) {
+    struct Case {
+        const char* skin;
+        float scaleX;
+        int eyeSide;  // +1 right, -1 left, 0 both (from the front)
+    };
+    const Case cases[] = {{"Dolly_sideRight", 1, 1},
+                          {"Dolly_sideRight", -1, -1},
+                          {"Dolly_sideLeft", 1, -1},
+                          {"Dolly_front", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.skin) + " scaleX " + std::to_string(c.scaleX));
+        engine::ProcessState::ResetAll();
+        engine::Log::SetEchoToStderr(false);
+        engine::Device::SetScreenSize(kW, kH);
+        MakeDoll(c.skin, c.scaleX);
+        Step();
+        std::vector<uint8_t> rgba = Frame();
+        // The body's middle, 0.8 units over the feet, is the world origin: the screen centre.
+        EXPECT_EQ(Pixel(rgba, 160, 90), (std::vector<int>{255, 0, 0, 255}));
+        EXPECT_EQ(Pixel(rgba, 160, 164), (std::vector<int>{0, 0, 0, 255})) << "nothing under the feet";
+        EXPECT_EQ(Pixel(rgba, 160, 8), (std::vector<int>{0, 0, 0, 255})) << "nothing over the head";
+        if (c.eyeSide != 0) {
+            // The white of the side eye, 0.13 units before the head's middle, 1.34 units up.
+            std::vector<int> white{255, 255, 255, 255};
+            EXPECT_EQ(Pixel(rgba, 160 + 12 * c.eyeSide, 41), white);
+            EXPECT_NE(Pixel(rgba, 160 - 12 * c.eyeSide, 41), white);
+        } else {
+            EXPECT_EQ(Pixel(rgba, 160 - 9, 36), Pixel(rgba, 160 + 9, 36)) << "a symmetric face";
+            EXPECT_EQ(Pixel(rgba, 160 + 9, 36)[0], 255);
+            EXPECT_GT(Pixel(rgba, 160 + 9, 36)[1], 200) << "the white of an eye";
+        }
+    }
+}
+
+TEST_F(SdlRendererFigureTest, DollsKeepTheirPlaceInTheSortingOrder) {
+    engine::SkeletonAnimation* doll = MakeDoll("Dolly_front", 1);
+    engine::SpriteRenderer* wall = MakeSprite("Wall", {0, 0, 0}, Color{0, 1, 0, 1});
+    wall->sortingOrder = 1;
+    Step();
+    EXPECT_EQ(Pixel(Frame(), 160, 90), (std::vector<int>{0, 255, 0, 255}));
+    doll->sortingOrder = 2;
+    EXPECT_EQ(Pixel(Frame(), 160, 90), (std::vector<int>{255, 0, 0, 255}));
+    doll->skeleton()->color = Color{1, 1, 1, 0};  // a faded doll shows nothing
+    EXPECT_EQ(Pixel(Frame(), 160, 90), (std::vector<int>{0, 255, 0, 255}));
+}
+
+// ---- sprites with pixels, symbols, lines, masks ----
+
+TEST_F(SdlRendererTest, ASpriteWithPixelsShowsThemAndItsTextureGoesWithIt) {
+    MakeCamera(Color{0, 0, 0, 1});
+    engine::Texture2D art(2, 2);  // bottom row first
+    art.SetPixel32(0, 0, {255, 0, 0});
+    art.SetPixel32(1, 0, {0, 255, 0});
+    art.SetPixel32(0, 1, {0, 0, 255});
+    art.SetPixel32(1, 1, {255, 255, 255});
+    GameObject* go = GameObject::Create("Art");
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprite::Create("Art", art, {0, 0, 2, 2}, {0.5f, 0.5f}, 0.5f);  // 4 x 4 units
+    Step();
+    struct Case {
+        bool flipX;
+        std::vector<int> lowerLeft, lowerRight, upperLeft;
+    };
+    const Case cases[] = {{false, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                          {true, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flipX);
+        sr->flipX = c.flipX;
+        std::vector<uint8_t> rgba = Frame();
+        EXPECT_EQ(Pixel(rgba, 160 - 18, 90 + 18), c.lowerLeft);
+        EXPECT_EQ(Pixel(rgba, 160 + 18, 90 + 18), c.lowerRight);
+        EXPECT_EQ(Pixel(rgba, 160 - 18, 90 - 18), c.upperLeft);
+    }
+    EXPECT_EQ(draw_.cachedSpriteTextureCount(), 1);
+    engine::Object::DestroyImmediate(go);
+    for (int i = 0; i < 60; ++i) draw_.DrawFrame();
+    EXPECT_EQ(draw_.cachedSpriteTextureCount(), 0) << "the sprite is gone, so is its texture";
+}
+
+TEST_F(SdlRendererTest, EmojiAndIconSpritesAreSymbolsOfTheFontAndTheBubbleAnEllipse) {
+    if (!OpenWithFont()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    TTF_Font* font = TTF_OpenFont(kFont, 32);
+    ASSERT_NE(font, nullptr);
+    for (const char* path : {"Emoji/Heart", "Emoji/Star", "Emoji/Music", "Emoji/Sun", "Emoji/Smile",
+                             "Emoji/Flower", "Emoji/Cake", "Emoji/Ball", "Emoji/Moon", "Emoji/Note",
+                             "Emoji/Gift", "Emoji/Crown", "Icons/BabyEat", "Icons/AdultEat", "Icons/Poop",
+                             "Icons/Growup", "Icons/Love", "Icons/Heart", "Icons/Happy"}) {
+        uint32_t code = engine::SdlRenderer::SymbolFor(path);
+        EXPECT_NE(code, 0u) << path;
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, code)) << path << " has a glyph the font lacks";
+    }
+    TTF_CloseFont(font);
+    EXPECT_EQ(engine::SdlRenderer::SymbolFor("Props/Heart"), 0u);
+
+    MakeCamera(Color{0, 0, 0, 1});
+    // 5 x 5 units: the quad runs from 115 to 205 across and 45 to 135 down.
+    engine::Sprites::Register("Emoji/Heart", 500, 500);
+    GameObject* go = GameObject::Create("Heart");
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprites::Get("Emoji/Heart");
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    int red = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            std::vector<int> p = Pixel(rgba, x, y);
+            bool inQuad = x >= 115 && x < 205 && y >= 45 && y < 135;
+            if (!inQuad) outside += p[0] + p[1] + p[2] > 0 ? 1 : 0;
+            if (inQuad && p[0] > 150 && p[1] < 100) ++red;
+        }
+    EXPECT_GT(red, 90 * 90 / 4) << "a red heart fills much of its quad";
+    EXPECT_LT(red, 90 * 90) << "but not all of it: no solid quad";
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(Pixel(rgba, 117, 47), (std::vector<int>{0, 0, 0, 255})) << "the quad's corner stays clear";
+
+    engine::Sprites::Register("UI/MindBubble", 500, 300);
+    sr->sprite = engine::Sprites::Get("UI/MindBubble");
+    rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 160, 90), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(Pixel(rgba, 117, 65), (std::vector<int>{0, 0, 0, 255})) << "an ellipse, not a box";
+    std::vector<int> rim = Pixel(rgba, 160, 63);  // the top of the outline, 27 pixels up
+    EXPECT_LT(rim[0], 150);
+    EXPECT_GT(rim[0], 0);
+}
+
+TEST_F(SdlRendererTest, LinesAreAsWideAsTheirWorldWidth) {
+    MakeCamera(Color{0, 0, 0, 1});
+    GameObject* go = GameObject::Create("Line");
+    auto* lr = go->AddComponent<engine::LineRenderer>();
+    lr->SetPositions({{-4, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+    lr->startWidth = lr->endWidth = 1;  // 18 pixels
+    lr->startColor = lr->endColor = Color{1, 1, 0, 1};
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    std::vector<int> yellow{255, 255, 0, 255}, black{0, 0, 0, 255};
+    for (int dy : {-8, 0, 8}) EXPECT_EQ(Pixel(rgba, 160, 90 + dy), yellow) << dy;
+    for (int dy : {-11, 11}) EXPECT_EQ(Pixel(rgba, 160, 90 + dy), black) << dy;
+    EXPECT_EQ(Pixel(rgba, 232 + 7, 90 - 27), yellow) << "the second segment, 1.5 units up";
+    EXPECT_EQ(Pixel(rgba, 232 + 11, 90 - 27), black);
+}
+
+TEST_F(SdlRendererTest, MasksShowOrHideSpritesByTheirRectangles) {
+    MakeCamera(Color{0, 0, 0, 1});
+    GameObject* maskObject = GameObject::Create("Mask");
+    maskObject->transform()->SetPosition({-2, 0, 0});
+    maskObject->AddComponent<engine::SpriteMask>()->sprite =
+        engine::Sprite::CreateSolid("Window", 200, 200, Color::White());  // x -3..-1, y -1..1
+    engine::SpriteRenderer* inside = MakeSprite("Inside", {-2, 0, 0}, Color{1, 0, 0, 1}, 600);
+    inside->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+    engine::SpriteRenderer* covered = MakeSprite("Covered", {-2, 0, 0}, Color{0, 1, 0, 1}, 100);
+    covered->maskInteraction = engine::SpriteMaskInteraction::VisibleOutsideMask;
+    covered->sortingOrder = 1;
+    engine::SpriteRenderer* partly = MakeSprite("Partly", {3, 0, 0}, Color{0, 0, 1, 1}, 100);
+    partly->maskInteraction = engine::SpriteMaskInteraction::VisibleOutsideMask;
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 124, 90), (std::vector<int>{255, 0, 0, 255})) << "inside the mask, not covered";
+    EXPECT_EQ(Pixel(rgba, 142 + 4, 90), (std::vector<int>{0, 0, 0, 255}))
+        << "the big sprite ends at the mask";
+    EXPECT_EQ(Pixel(rgba, 124, 70), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(rgba, 214, 90), (std::vector<int>{0, 0, 255, 255})) << "away from the mask";
+    maskObject->SetActive(false);
+    rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 124, 90), (std::vector<int>{0, 255, 0, 255})) << "no mask: outside-only shows";
+    EXPECT_EQ(Pixel(rgba, 100, 90), (std::vector<int>{0, 0, 0, 255})) << "and inside-only does not";
 }
 
 }  // namespace

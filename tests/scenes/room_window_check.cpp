@@ -1,0 +1,231 @@
+// A check of the game in its window (run under Xvfb): the program starts at the intro, a mouse click
+// on Play (pushed into SDL's event queue, so it takes the same way as a real one) fades into the room,
+// a screenshot of the room is written, and a mouse drag of a doll moves it. The save it starts from
+// holds three dolls. Exit status 0 when every check holds; each failed check prints one line.
+//
+//   room_window_check OUT_DIR
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/sdl_renderer.h"
+#include "engine/app/window_runner.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/process_state.h"
+#include "engine/core/time.h"
+#include "engine/platform/device.h"
+#include "engine/platform/settings.h"
+#include "engine/render/camera.h"
+#include "engine/render/png.h"
+#include "engine/storage/persistent_data.h"
+#include "engine/storage/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/saved_data.h"
+#include "scenes/scenes.h"
+#include "world/doll_behaviour.h"
+#include "world/doll_types.h"
+#include "world/world.h"
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+    if (ok) {
+        std::printf("ok: %s\n", what.c_str());
+    } else {
+        std::printf("FAILED: %s\n", what.c_str());
+        ++failures;
+    }
+}
+
+// Screen points (origin bottom-left) to window points (origin top-left); the window keeps the
+// logical size here, so no scaling applies.
+void PushMouse(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    const int wx = static_cast<int>(std::lround(x));
+    const int wy = static_cast<int>(std::lround(engine::Device::ScreenHeight() - y));
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.x = wx;
+        e.motion.y = wy;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = wx;
+        e.button.y = wy;
+    }
+    SDL_PushEvent(&e);
+}
+
+bool WriteShot(engine::SdlRenderer& draw, const std::string& file) {
+    std::vector<uint8_t> rgba;
+    return draw.ReadPixels(rgba) &&
+           engine::Png::WriteFile(file, engine::Device::ScreenWidth(), engine::Device::ScreenHeight(), rgba);
+}
+
+// The middle of an interface element in screen pixels (overlay canvases: world units are pixels).
+bool UiCentre(const std::string& path, float& x, float& y) {
+    engine::GameObject* go = engine::GameObject::Find(path);
+    auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+    if (!rt) return false;
+    engine::Canvas::ForceUpdateCanvases();
+    auto c = rt->GetWorldCorners();
+    x = (c[0].x + c[2].x) / 2;
+    y = (c[0].y + c[2].y) / 2;
+    return true;
+}
+
+// A seeded save: three adult dolls that have been seen before, standing apart in the room.
+void SeedSave() {
+    Kelvanto::SavedData::Init();
+    for (int t = 0; t < 3; ++t) {
+        const std::string name = game::DollTypesName(t);
+        Kelvanto::SavedData::SetInt(name, 1);
+        Kelvanto::SavedData::SetInt(name + "Number", t);
+        Kelvanto::SavedData::SetInt("dollId " + std::to_string(t) + "_first_time_appear", 1);
+        Kelvanto::SavedData::SetString(name + "x", std::to_string(-6 + 6 * t) + ".00");
+        Kelvanto::SavedData::SetString(name + "z", "-1.00");
+    }
+    Kelvanto::SavedData::SetInt("DollID", 3);
+    Kelvanto::SavedData::Save();
+}
+
+// The script, one step per frame: the phases below move on by game time.
+struct Script {
+    std::string outDir;
+    enum class Phase { Menu, Entering, InRoom, Dragging, Released, Done } phase = Phase::Menu;
+    double phaseStart = 0;
+    engine::Handle<game::DollBehaviour> doll;
+    engine::Vector3 dollStart;
+    engine::Vector2 press;  // screen point of the press
+    bool sawDragging = false;
+    float maxX = -1e9f;
+
+    void Next(Phase p, double now) {
+        phase = p;
+        phaseStart = now;
+    }
+
+    void AfterDraw(double now, engine::SdlRenderer& draw) {
+        const double in = now - phaseStart;
+        switch (phase) {
+            case Phase::Menu: {
+                game::World* world = game::World::instance.Get();
+                float x = 0, y = 0;
+                if (now > 3.5 && world && UiCentre("Canvas/UIContainer/UIMenu/PlayButton", x, y)) {
+                    Check(WriteShot(draw, outDir + "/title_menu.png"), "screenshot of the title menu");
+                    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+                    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+                    Next(Phase::Entering, now);
+                } else if (now > 20) {
+                    Check(false, "the title menu's Play button appears");
+                    Next(Phase::Done, now);
+                }
+                break;
+            }
+            case Phase::Entering:
+                if (game::World::inGame && in > 2) {
+                    Next(Phase::InRoom, now);
+                } else if (in > 10) {
+                    Check(false, "Play leads into the room");
+                    Next(Phase::Done, now);
+                }
+                break;
+            case Phase::InRoom: {
+                if (in < 1.5) break;  // faded in, dolls under way
+                Check(WriteShot(draw, outDir + "/room.png"), "screenshot of the room after Play");
+                game::World* world = game::World::instance.Get();
+                Check(world && world->dolls.size() == 3, "the room holds the three saved dolls");
+                engine::Camera* cam = world ? world->gameCamera.Get() : nullptr;
+                for (const auto& h : world ? world->dolls : std::vector<engine::Handle<game::DollBehaviour>>{})
+                    if (h && World::ObjectIsInCameraView(h->gameObject())) {
+                        doll = h;
+                        break;
+                    }
+                if (!doll || !cam) {
+                    Check(false, "a doll stands in view");
+                    Next(Phase::Done, now);
+                    break;
+                }
+                dollStart = doll->transform()->position();
+                engine::Vector3 s = cam->WorldToScreenPoint(dollStart + engine::Vector3{0, 0.7f, 0});
+                press = {s.x, s.y};
+                PushMouse(SDL_MOUSEBUTTONDOWN, press.x, press.y);
+                Next(Phase::Dragging, now);
+                break;
+            }
+            case Phase::Dragging: {
+                // 0.8 s moving 300 px right and 150 px up, then held for 0.2 s.
+                const float f = static_cast<float>(std::min(in / 0.8, 1.0));
+                if (doll && doll->State() == game::AnimalState::Dragging) sawDragging = true;
+                if (doll) maxX = std::max(maxX, doll->transform()->position().x);
+                PushMouse(SDL_MOUSEMOTION, press.x + 300 * f, press.y + 150 * f);
+                if (in > 1.0) {
+                    Check(WriteShot(draw, outDir + "/room_drag.png"), "screenshot of the room during a drag");
+                    PushMouse(SDL_MOUSEBUTTONUP, press.x + 300, press.y + 150);
+                    Next(Phase::Released, now);
+                }
+                break;
+            }
+            case Phase::Released:
+                if (in > 2) {
+                    Check(sawDragging, "the mouse press picked the doll up");
+                    const float moved = maxX - dollStart.x;
+                    Check(moved > 2, "the drag moved the doll to the right (by " + std::to_string(moved) + ")");
+                    Check(doll && doll->State() != game::AnimalState::Dragging, "the release let the doll go");
+                    Next(Phase::Done, now);
+                }
+                break;
+            case Phase::Done:
+                break;
+        }
+    }
+    using World = game::World;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: room_window_check OUT_DIR\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    std::filesystem::create_directories(out + "/data");
+    std::string error;
+    engine::Settings::SetAssetsRoot(engine::Resources::Root());
+    if (!engine::Settings::LoadDefault(error)) {
+        std::fprintf(stderr, "room_window_check: %s\n", error.c_str());
+        return 2;
+    }
+    engine::PersistentData::SetPath(out + "/data");
+    std::filesystem::remove_all(out + "/data");
+    std::filesystem::create_directories(out + "/data");
+    SeedSave();
+    game::RegisterScenes();
+
+    Script script;
+    script.outDir = out;
+    engine::WindowOptions window;
+    window.seconds = 40;  // a limit; the script ends it sooner
+    window.fixedFrames = true;
+    window.afterDraw = [&](double now, engine::SdlRenderer& draw) {
+        script.AfterDraw(now, draw);
+        return script.phase != Script::Phase::Done;
+    };
+    const int code = engine::RunWindow(window);
+    if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
+    if (code != 0 && code != 2) Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
+    if (code == 2) return 2;
+    return failures == 0 ? 0 : 1;
+}
