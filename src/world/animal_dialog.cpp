@@ -148,6 +148,8 @@ void AnimalDialog::TryCancelDialog() {
     const bool rightDragged = right->State() == AnimalState::Dragging;
     if (!leftDragged && !rightDragged) return;
     BaseAnimalBehaviour* other = leftDragged ? right : left;
+    // Only a partner still talking walks away: one that is also carried, or that furniture has just
+    // taken, keeps its state.
     if (IsTalking(other)) other->SetState(AnimalState::Walking);
     HideBubble(left);
     HideBubble(right);

@@ -142,7 +142,10 @@ void DollBehaviour::StopDancing() {
         if (!doll) return;
         st->onComplete.Unsubscribe(doll->danceEndListener);
         doll->danceEndListener = 0;
-        doll->SelectRandomState({AnimalState::Walking, AnimalState::Waiting});
+        // Only a doll still dancing leaves the dance: one picked up meanwhile (or already gone
+        // walking) must not be pulled out of the finger's hold.
+        if (doll->State() == AnimalState::Dancing)
+            doll->SelectRandomState({AnimalState::Walking, AnimalState::Waiting});
     });
 }
 

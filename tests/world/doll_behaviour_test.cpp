@@ -548,6 +548,23 @@ TEST_F(DollRoomTest, DanceEndsWhenTheLightGoesOff) {
     EXPECT_FALSE(doll->isDancing);
 }
 
+// The light goes off mid-dance (the doll waits for its dance to end) and the doll is picked up
+// before that: the deferred end of the dance must not drop it out of the finger's hold.
+TEST_F(DollRoomTest, DollPickedUpWhileItsDanceWindsDownStaysInTheFinger) {
+    auto* light = engine::GameObject::Create("DiscoBall")->AddComponent<BlackLightToggle>();
+    light->blackLightOn = true;
+    DollBehaviour* doll = Spawn(DollTypes::Aurexa, 0, 0);
+    ASSERT_TRUE(doll->MoveToDanceFloor());
+    Step();
+    light->blackLightOn = false;
+    doll->StopDancing();
+    ASSERT_EQ(doll->State(), AnimalState::Dancing) << "the current dance plays to its end";
+    doll->OnTouch(TouchAt({0, 0.6f}));
+    ASSERT_EQ(doll->State(), AnimalState::Dragging);
+    StepSeconds(6);  // several entry completions of the pick-up loop
+    EXPECT_EQ(doll->State(), AnimalState::Dragging);
+}
+
 TEST_F(DollRoomTest, WaitingEndsInAWalkAndAffectionInAWait) {
     DollBehaviour* doll = Spawn(DollTypes::Vroomi, 0, 0);
     doll->customDestination = {15, 0};
