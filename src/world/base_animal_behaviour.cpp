@@ -143,7 +143,7 @@ void BaseAnimalBehaviour::InitStart() {
         return;
     }
     const std::string key = "dollId " + std::to_string(animalData->id) + "_first_time_appear";
-    if (Kelvanto::SavedData::GetInt(key, 0) != 0) {
+    if (World::SavedInt(key, 0) != 0) {
         SetState(AnimalState::Waiting);
     } else {
         Kelvanto::SavedData::SetInt(key, 1);  // stands still until the ball-opening presentation ends
@@ -152,7 +152,7 @@ void BaseAnimalBehaviour::InitStart() {
 
 void BaseAnimalBehaviour::ForceInit() {
     AnimalData data(initAs, lifeType);
-    data.id = Kelvanto::SavedData::GetInt(DollTypesName(initAs) + "Number", 0);
+    data.id = World::SavedInt(DollTypesName(initAs) + "Number", 0);
     Init(data);
 }
 

@@ -99,17 +99,6 @@ void PageView(const std::string& page) {
     engine::Log::Info("World: page view \"" + page + "\"");
 }
 
-// A saved flag read as an integer. A stored text that is no integer counts as the default (logged),
-// so a damaged save cannot stop the house from starting.
-int SavedInt(const std::string& key, int defaultValue) {
-    try {
-        return Kelvanto::SavedData::GetInt(key, defaultValue);
-    } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("World: the saved \"{}\" is not a number: {}", key, e.what()));
-        return defaultValue;
-    }
-}
-
 void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
     if (engine::GameObject* o = go.Get()) o->SetActive(active);
 }
@@ -122,6 +111,15 @@ bool SameText(const std::string& a, const std::string& b) {
     return diff == 0;
 }
 }  // namespace
+
+int World::SavedInt(const std::string& key, int defaultValue) {
+    try {
+        return Kelvanto::SavedData::GetInt(key, defaultValue);
+    } catch (const std::exception& e) {
+        engine::Log::Error(fmt::format("World: the saved \"{}\" is not a number: {}", key, e.what()));
+        return defaultValue;
+    }
+}
 
 int64_t World::UnixSecondsNow() {
     return static_cast<int64_t>(std::floor(engine::WallClock::UtcNow().ToUnixSeconds()));

@@ -294,6 +294,9 @@ public:
 
     // "appExitTime": whole seconds since 1970-01-01 UTC, now.
     static int64_t UnixSecondsNow();
+    // A saved integer of the room; a stored text that is no integer counts as the default (logged),
+    // so a damaged save cannot stop the house or the room from building.
+    static int SavedInt(const std::string& key, int defaultValue);
 
     void Awake() override;
     void Start() override;

@@ -57,17 +57,6 @@ constexpr float kWallHeight = 2.1f;
 constexpr float kWallDepth = 5;
 const engine::Vector3 kCapsulePosition{9.75f, 4, 10.99f};
 
-// A saved integer; a stored text that is no integer counts as the default (logged), so a damaged
-// save cannot stop the room from building.
-int SavedInt(const std::string& key, int defaultValue) {
-    try {
-        return SavedData::GetInt(key, defaultValue);
-    } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("World: the saved \"{}\" is not a number: {}", key, e.what()));
-        return defaultValue;
-    }
-}
-
 // A saved JSON list; none stored gives the empty list, a text that does not read as the list gives
 // the empty list too (logged).
 template <class List>

@@ -518,6 +518,8 @@ TEST_F(RoomTest, DamagedSavedValuesGetTheirDefaultsAndTheRoomStillBuilds) {
     SavedData::SetJSON("TrashList", "{\"list\":[{\"x\":1,");
     SavedData::SetJSON("GiftList", "not json");
     SaveAdult("Pralla", 4, 0);
+    SavedData::SetString("PrallaNumber", "two");                  // read by the doll itself
+    SavedData::SetString("dollId 0_first_time_appear", "seen");  // so is its first-appearance flag
     StartRoom();
 
     EXPECT_EQ(World::coinsBar->value, 0);
@@ -528,7 +530,8 @@ TEST_F(RoomTest, DamagedSavedValuesGetTheirDefaultsAndTheRoomStillBuilds) {
     ASSERT_EQ(balls.size(), 0u) << "a doll is there: no free ball";
     EXPECT_FLOAT_EQ(world().roomWidthLeft, 29);
     for (const char* key :
-         {"\"Coins\"", "\"DollID\"", "\"Mimsel\"", "\"appExitTime\"", "\"TrashList\"", "\"GiftList\""})
+         {"\"Coins\"", "\"DollID\"", "\"Mimsel\"", "\"appExitTime\"", "\"TrashList\"", "\"GiftList\"",
+          "\"PrallaNumber\"", "\"dollId 0_first_time_appear\""})
         EXPECT_TRUE(LogContains(key)) << key;
     // The next save writes readable lists again.
     EXPECT_EQ(Saved<TrashList>("TrashList").list.size(), 0u);
