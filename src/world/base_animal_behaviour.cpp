@@ -20,6 +20,7 @@
 #include "world/cool_down_timer.h"
 #include "world/doll_behaviour.h"
 #include "world/doll_types.h"
+#include "world/house_context.h"
 #include "world/mind_bubble.h"
 #include "world/sound_controller.h"
 #include "world/toy_base.h"
@@ -62,18 +63,9 @@ float AngleDeg(engine::Vector3 a, engine::Vector3 b) {
     return std::acos(c) * engine::Mathf::Rad2Deg;
 }
 
-float RoomLeft() {
-    const World* w = World::instance.Get();
-    return w ? w->roomWidthLeft : 20;
-}
-float RoomRight() {
-    const World* w = World::instance.Get();
-    return w ? w->roomWidthRight : 20;
-}
-
 engine::Camera* HouseCamera() {
+    if (engine::Camera* c = house::GameCamera()) return c;
     const World* w = World::instance.Get();
-    if (engine::Camera* c = w ? w->gameCamera.Get() : nullptr) return c;
     CameraMovement* mover = w && w->camMovement ? w->camMovement.Get() : CameraMovement::instance.Get();
     return mover ? mover->Cam() : nullptr;
 }
@@ -376,10 +368,7 @@ engine::TrackEntryPtr BaseAnimalBehaviour::PlayAnimation(Animations, bool, Direc
 
 void BaseAnimalBehaviour::PlayDraggingAnimations() {}
 
-bool BaseAnimalBehaviour::BlackLightOn() {
-    const BlackLightToggle* light = BlackLightToggle::instance.Get();
-    return light && light->blackLightOn;
-}
+bool BaseAnimalBehaviour::BlackLightOn() { return BlackLightToggle::IsOn(); }
 
 void BaseAnimalBehaviour::SpawnPuff() {
     const World* w = World::instance.Get();
@@ -637,7 +626,7 @@ engine::Vector3 BaseAnimalBehaviour::DragTarget(engine::Vector2 finger) {
     float y = finger.y - 0.5f;
     const float maxDepth = finger.x > 54 && finger.x < 66 ? -1 : 1.85f;
     const float depth = engine::Mathf::Clamp(y * kDepthPerHeight, -5.5f, maxDepth);
-    const float x = engine::Mathf::Clamp(finger.x, -(RoomLeft() - 4), RoomRight() - 4);
+    const float x = engine::Mathf::Clamp(finger.x, -(house::RoomWidthLeft() - 4), house::RoomWidthRight() - 4);
     y = engine::Mathf::Clamp(y, -2.4f, 4.2f);
     return {x, y, depth};
 }

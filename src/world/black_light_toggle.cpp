@@ -44,4 +44,9 @@ const std::vector<engine::Handle<engine::SpriteRenderer>>& BlackLightToggle::spr
     return SpriteRegistry();
 }
 
+bool BlackLightToggle::IsOn() {
+    const BlackLightToggle* light = instance.Get();
+    return light && light->blackLightOn;
+}
+
 }  // namespace game

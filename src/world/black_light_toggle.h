@@ -16,6 +16,8 @@ class BlackLightToggle : public engine::Component {
 public:
     static engine::Handle<BlackLightToggle> instance;
     bool blackLightOn = false;
+    // The room's black light exists and is on.
+    static bool IsOn();
 
     void Awake() override { instance = this; }
     void OnDestroy() override {

@@ -22,11 +22,6 @@ namespace {
 constexpr float kCoinScale = 0.5f;          // the 100-pixel coin sprite drawn half a unit wide
 constexpr float kOverlapDepthStep = 0.01f;  // in front of or behind an overlapped item
 
-bool BlackLightOn() {
-    const BlackLightToggle* light = BlackLightToggle::instance.Get();
-    return light && light->blackLightOn;
-}
-
 }  // namespace
 
 void TrashBehaviour::OnTouch(std::shared_ptr<KelvTouch>) {
@@ -52,7 +47,7 @@ void TrashBehaviour::OnTouch(std::shared_ptr<KelvTouch>) {
             std::find_if(list.begin(), list.end(), [self](const TrashData& r) { return r.go.Get() == self; });
         if (it != list.end()) list.erase(it);
         world->SaveTrash();
-        const engine::Prefab& effect = BlackLightOn() ? world->coinPickUpNight : world->coinPickUp;
+        const engine::Prefab& effect = BlackLightToggle::IsOn() ? world->coinPickUpNight : world->coinPickUp;
         if (effect)
             engine::Instantiate(effect, position, engine::Quaternion::Identity(), world->gameParent.Get());
     }

@@ -39,6 +39,7 @@
 #include "world/black_light_toggle.h"
 #include "world/collideable.h"
 #include "world/doll_behaviour.h"
+#include "world/house_context.h"
 #include "world/doll_types.h"
 #include "world/saveable.h"
 #include "world/sound_controller.h"
@@ -112,8 +113,7 @@ float ClampOrCentre(float x, float lo, float hi) {
 }
 
 engine::Camera* HouseCamera() {
-    if (World* world = World::instance.Get())
-        if (engine::Camera* cam = world->gameCamera.Get()) return cam;
+    if (engine::Camera* cam = house::GameCamera()) return cam;
     return engine::Camera::main();
 }
 
