@@ -147,11 +147,18 @@ struct Script {
                 game::World* world = game::World::instance.Get();
                 Check(world && world->dolls.size() == 3, "the room holds the three saved dolls");
                 engine::Camera* cam = world ? world->gameCamera.Get() : nullptr;
-                for (const auto& h : world ? world->dolls : std::vector<engine::Handle<game::DollBehaviour>>{})
-                    if (h && World::ObjectIsInCameraView(h->gameObject())) {
-                        doll = h;
-                        break;
-                    }
+                // A doll in view that stands apart (so the press finds it and not a neighbour).
+                const auto dolls = world ? world->dolls : std::vector<engine::Handle<game::DollBehaviour>>{};
+                for (const auto& h : dolls) {
+                    if (!h || !World::ObjectIsInCameraView(h->gameObject())) continue;
+                    bool apart = true;
+                    for (const auto& o : dolls)
+                        if (o && o != h &&
+                            std::fabs(o->transform()->position().x - h->transform()->position().x) < 1.5f)
+                            apart = false;
+                    if (apart || !doll) doll = h;
+                    if (apart) break;
+                }
                 if (!doll || !cam) {
                     Check(false, "a doll stands in view");
                     Next(Phase::Done, now);
@@ -167,8 +174,17 @@ struct Script {
             case Phase::Dragging: {
                 // 0.8 s moving 300 px right and 150 px up, then held for 0.2 s.
                 const float f = static_cast<float>(std::min(in / 0.8, 1.0));
-                if (doll && doll->State() == game::AnimalState::Dragging) sawDragging = true;
-                if (doll) maxX = std::max(maxX, doll->transform()->position().x);
+                // The doll the press picked up (the carried object), measured from where it was taken.
+                if (game::World* world = game::World::instance.Get(); world && world->isDraggingObject && !sawDragging) {
+                    engine::GameObject* carried = world->draggingObject.Get();
+                    if (auto* picked = carried ? carried->GetComponent<game::DollBehaviour>() : nullptr) {
+                        sawDragging = true;
+                        doll = picked;
+                        dollStart = picked->transform()->position();
+                        maxX = dollStart.x;
+                    }
+                }
+                if (doll && sawDragging) maxX = std::max(maxX, doll->transform()->position().x);
                 PushMouse(SDL_MOUSEMOTION, press.x + 300 * f, press.y + 150 * f);
                 if (in > 1.0) {
                     Check(WriteShot(draw, outDir + "/room_drag.png"), "screenshot of the room during a drag");
