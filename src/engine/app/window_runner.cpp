@@ -210,6 +210,7 @@ int RunWindow(const WindowOptions& options) {
         last = now;
         const bool fixed = screenshot || options.fixedFrames;
         float dt = fixed ? kFixedDt : static_cast<float>(std::min(realDt, kMaxFrameSeconds));
+        if (options.beforeFrame) options.beforeFrame(gameSeconds);
         FrameLoop::Step(dt, realDt);
         ++frames;
         gameSeconds += dt;
