@@ -41,6 +41,7 @@
 #include "world/global_message.h"
 #include "world/music_controller.h"
 #include "world/sound_controller.h"
+#include "world/visual/scale_by_z.h"
 
 namespace game {
 
@@ -155,6 +156,7 @@ void World::Start() {
         PageView("Start");
     }
 
+    ScaleByZ::offs = 0;
     engine::Application::SetTargetFrameRate(60);
     timeBetweenAnimalInteractionStatic = timeBetweenAnimalInteraction;
     animalInteractionCountdown = timeBetweenAnimalInteraction;

@@ -168,12 +168,16 @@ public:
     engine::Prefab prefabTrash;
     engine::Prefab poofFX;
     engine::Prefab poofFXNight;
+    // Spawned above a seated doll that is touched.
+    engine::Prefab toyInteractFX;
     engine::Prefab prefabFXStars;
     engine::Prefab coinPickUp;
     engine::Prefab coinPickUpNight;
     // The object a doll drag currently carries.
     engine::Handle<engine::GameObject> draggingObject;
     bool isDraggingObject = false;
+    // Shared easing curves; the first is the furniture's hover curve.
+    std::vector<engine::AnimationCurve> animationCurves;
     std::vector<engine::Handle<Painting>> paintings;
     TrashList listTrash;
     GiftList listGifts;

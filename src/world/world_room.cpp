@@ -37,13 +37,13 @@
 #include "progression/lock_area_controller.h"
 #include "progression/zuzu_ball.h"
 #include "world/black_light_toggle.h"
-#include "world/collideable.h"
+#include "world/furniture/collideable.h"
 #include "world/doll_behaviour.h"
 #include "world/house_context.h"
 #include "world/doll_types.h"
 #include "world/saveable.h"
 #include "world/sound_controller.h"
-#include "world/toy_base.h"
+#include "world/furniture/toy_base.h"
 #include "world/trash_behaviour.h"
 
 namespace game {

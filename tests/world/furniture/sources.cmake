@@ -1,0 +1,3 @@
+list(APPEND TEST_SOURCES
+  world/furniture/toy_base_test.cpp
+)
