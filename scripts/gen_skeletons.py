@@ -90,7 +90,7 @@ FOODS_UPPER = [f[0].upper() + f[1:] for f in FOODS]
 FURNITURE = {
   "DrumKit": ("#c62828", [("kit", "kit")], {"kit": ["kit"]},
               {"objectDrums": (2.4, [("loopEvent", 0.4), ("endEvent", 2.0)]), "idle": (1.0, [])}),
-  "Closet": ("#8d6e63", [("closet", "closet")], {"closet": ["closet"]},
+  "ClosetDoors": ("#8d6e63", [("doors", "doors")], {"doors": ["doors"]},
              {"objectCloset": (6.5, []), "idle": (1.0, [])}),
   "ArcadeMachine": ("#5e35b1", [("screen", "screen")], {"screen": ["screen"]},
                     {"objectArcade1": (4.0, []), "objectArcade2": (4.0, []), "idle": (1.5, [])}),

@@ -125,8 +125,8 @@ std::vector<ToyBase*> BuildSingleSeatPieces(Transform* parent) {
     std::vector<ToyBase*> pieces;
 
     auto* bed = BuildPiece<FurnitureBed>("Bed", FurnitureType::Bed, -24, -0.5f, parent, {2.8f, 1.1f, {0, 0.3f, -0.1f}});
-    GameObject* covers = Child("Covers", bed->transform(), {0.3f, 0.5f, -0.2f});
-    bed->bedObjects.emplace_back(AddSprite(covers, "BedCovers", 1.8f, 0.5f));
+    GameObject* covers = Child("Covers", bed->transform(), {0.65f, 0.75f, -0.2f});
+    bed->bedObjects.emplace_back(AddSprite(covers, "BedCovers", 1.3f, 0.3f));
     pieces.push_back(bed);
 
     auto* closet = BuildPiece<FurnitureCloset>("Closet", FurnitureType::Closet, -20, 0.5f, parent,

@@ -124,6 +124,7 @@ private:
     bool SpriteNameBox(const Sprite& sprite, const Vector2 (&corners)[4], SDL_Rect& text);
     void DrawSpriteName(const Sprite& sprite, const Vector2 (&corners)[4], Color tint);
     void DrawFigure(const SkeletonAnimation& skeleton);
+    void DrawObjectFigure(const SkeletonAnimation& skeleton);
     // Hiding of fills by later opaque ones, by tiles of kTile pixels of the frame.
     static constexpr int kTile = 16;
     int TilesAcross() const { return (width_ + kTile - 1) / kTile; }

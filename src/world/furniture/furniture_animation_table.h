@@ -27,7 +27,7 @@ struct FurnitureSlotUse {
 
 // The skeleton files of the pieces' own skeletons.
 inline constexpr const char* kDrumKitSkeleton = "DrumKit";
-inline constexpr const char* kClosetSkeleton = "Closet";
+inline constexpr const char* kClosetSkeleton = "ClosetDoors";
 inline constexpr const char* kArcadeSkeleton = "ArcadeMachine";
 inline constexpr const char* kSlideWingSkeleton = "SlideWing";
 inline constexpr const char* kSlideFloatSkeleton = "SlideFloat";

@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/synthetic_input.h"
 #include "engine/physics/sphere_collider.h"
 #include "furniture_room_fixture.h"
 #include "world/cool_down_timer.h"
 #include "world/furniture/furniture_bed.h"
+#include "world/visual/scale_by_z.h"
 
 namespace game {
 namespace {
@@ -55,6 +58,39 @@ TEST_F(FurnitureRoomTest, ADropJumpsIntoAFreePieceSendsOneHitAndPaysOneCoinASeco
     EXPECT_EQ(Coins(), coins + 1) << "one coin";
     EXPECT_EQ(AllFurnitureHits(), 1) << "one hit";
     EXPECT_EQ(Kelvanto::SavedData::GetInt("Coins", 0), coins + 1);
+}
+
+// The way a person does it: the finger picks the doll up, carries it over the bed (which grows
+// under it) and lets go; the doll lies down and gets up again later.
+TEST_F(FurnitureRoomTest, ADollDraggedOntoTheBedLiesDownAndLeavesLater) {
+    DollBehaviour* doll = EnterRoomWithDoll(-20.5f, -1.5f);
+    auto* bed = Piece<FurnitureBed>("Bed");
+    world().CenterCameraOn(-22);
+    Hold(doll);
+    Step();
+    engine::Camera* cam = world().gameCamera.Get();
+    const Vector3 at = doll->transform()->position();
+    const engine::Vector2 from = cam->WorldToScreenPoint({at.x, at.y + 0.7f, 0}).XY();
+    const engine::Vector2 drop = DropPoint(bed);
+    const engine::Vector2 to = cam->WorldToScreenPoint({drop.x, drop.y, 0}).XY();
+    const ScaleByZ* depth = bed->hoverFeedback->scaleByZ.Get();
+    float grown = 0;
+    engine::SyntheticInput input([&] {
+        Step();
+        grown = std::max(grown, depth->scaleMultiplier);
+    });
+    input.Drag(from, to, 40);
+    EXPECT_GT(grown, 1.05f) << "the bed grew under the carried doll";
+    EXPECT_EQ(bed->state, ToyState::Equipping);
+    StepUntil([&] { return bed->state == ToyState::Equipped; }, 1);
+    ASSERT_EQ(bed->state, ToyState::Equipped);
+    EXPECT_EQ(bed->animal.Get(), doll);
+    EXPECT_EQ(doll->skeletonAnimation->state()->GetCurrent(0)->animationName(), "objectBed");
+    EXPECT_EQ(FurnitureHits("Bed"), 1);
+    StepUntil([&] { return bed->state == ToyState::Empty; }, 25);
+    EXPECT_EQ(bed->state, ToyState::Empty);
+    EXPECT_EQ(doll->State(), AnimalState::Walking);
+    EXPECT_NEAR(depth->scaleMultiplier, 1, 1e-3f);
 }
 
 TEST_F(FurnitureRoomTest, ADollWalkingInIsSeatedAtOnceWithNoHitAndNoCoin) {
