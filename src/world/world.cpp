@@ -237,6 +237,7 @@ void World::SetFadeAlpha(float alpha) {
 }
 
 void World::OnApplicationQuit() {
+    CreditPendingCoins();
     Kelvanto::SavedData::SetString("appExitTime", std::to_string(UnixSecondsNow()));
     Kelvanto::SavedData::Save();
 }

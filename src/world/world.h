@@ -288,6 +288,10 @@ public:
     static bool TryEquipItemNew(Collideable* collideable, DollBehaviour* doll);
     static engine::GameObject* GetOverlapBoxObj(const engine::GameObject* obj);
     static void AddCoinForToyInteraction(BaseAnimalBehaviour* doll, engine::Vector3 position);
+    // Coins that fly to the counter `delay` seconds from now (a furniture reward); a quit before
+    // then credits them at once (CreditPendingCoins), so none is lost.
+    static void AddCoinsLater(int amount, engine::Vector3 position, float delay);
+    static void CreditPendingCoins();
     static bool AnimalsCanInteract();
     DollBehaviour* FindAnimalByID(int id) const;
     DollLifeTypes GetAnimalLifeType(const std::string& typeName) const;

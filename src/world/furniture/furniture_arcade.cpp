@@ -4,8 +4,6 @@
 
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
-#include "engine/tween/tweens.h"
-#include "progression/coins_bar.h"
 #include "world/doll_anim_list.h"
 #include "world/doll_behaviour.h"
 #include "world/sound_controller.h"
@@ -51,10 +49,7 @@ void FurnitureArcade::HandleAnimationEvents(engine::TrackEntry& entry, const eng
             PlayAnimationFromEventPosition(EVENT_END_WIN, &entry);
             PlayPieceSound(SoundsFX::ArcadeWin, kSoundVolume);
             PlayPieceSound(SoundsFX::DollArcadeWin, 1);
-            const engine::Vector3 at = transform()->position();
-            engine::Tweens::DelayedCall(kCoinDelay, [at] {
-                if (CoinsBar* bar = World::coinsBar.Get()) bar->AddCoins(1, at);
-            }).SetTarget(this);
+            World::AddCoinsLater(1, transform()->position(), kCoinDelay);
             completion_.OnComplete(DollSkeleton(),
                                    [this](engine::TrackEntry& done) { AnimationState_Complete(done); });
         } else {

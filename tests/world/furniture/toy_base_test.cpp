@@ -93,6 +93,18 @@ TEST_F(FurnitureRoomTest, ADollDraggedOntoTheBedLiesDownAndLeavesLater) {
     EXPECT_NEAR(depth->scaleMultiplier, 1, 1e-3f);
 }
 
+TEST_F(FurnitureRoomTest, TheCoinOfADropSurvivesAQuitRightAfterIt) {
+    DollBehaviour* doll = EnterRoomWithDoll();
+    auto* bed = Piece<FurnitureBed>("Bed");
+    const int coins = Coins();
+    Drop(doll, bed);
+    Step(10);
+    world().OnApplicationQuit();
+    EXPECT_EQ(Kelvanto::SavedData::GetInt("Coins", 0), coins + 1) << "credited at the quit";
+    StepSeconds(1.5f);
+    EXPECT_EQ(Coins(), coins + 1) << "and not a second time";
+}
+
 TEST_F(FurnitureRoomTest, ADollWalkingInIsSeatedAtOnceWithNoHitAndNoCoin) {
     DollBehaviour* doll = EnterRoomWithDoll();
     auto* bed = Piece<FurnitureBed>("Bed");
