@@ -529,6 +529,18 @@ TEST_F(DollRoomTest, DanceRepeatsADrawnDanceOneToThreeTimesButNeverDanceJump03) 
     EXPECT_EQ(extraPlays.rbegin()->first, 3);
 }
 
+// Without a disco ball in the room (none yet, or one that is gone) there is nowhere to dance.
+TEST_F(DollRoomTest, MoveToDanceFloorWithoutABlackLightDoesNothing) {
+    DollBehaviour* doll = Spawn(DollTypes::Flowzo, 0, 0);
+    EXPECT_FALSE(doll->MoveToDanceFloor());
+    engine::GameObject* ball = engine::GameObject::Create("DiscoBall");
+    ball->AddComponent<BlackLightToggle>()->blackLightOn = true;
+    engine::Object::DestroyImmediate(ball);
+    EXPECT_FALSE(doll->MoveToDanceFloor());
+    EXPECT_EQ(doll->State(), AnimalState::Waiting);
+    EXPECT_FALSE(doll->isDancing);
+}
+
 TEST_F(DollRoomTest, MoveToDanceFloorAreaEdges) {
     engine::GameObject* ball = engine::GameObject::Create("DiscoBall");
     ball->transform()->SetPosition({10, 4, 0});
