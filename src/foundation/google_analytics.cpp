@@ -60,7 +60,7 @@ std::string ScreenSize() {
 void Send(const std::string& hit) {
     if (GoogleAnalytics::URL_BASE().empty()) {
         if (!noEndpointLogged)
-            engine::Log::Warning(std::string("GoogleAnalytics: no measurement endpoint is set (setting \"") +
+            engine::Log::Info(std::string("GoogleAnalytics: no measurement endpoint is set (setting \"") +
                                  GoogleAnalytics::ENDPOINT_SETTING + "\"); hits are not sent");
         noEndpointLogged = true;
         return;
