@@ -206,6 +206,18 @@ TEST_F(RoomTest, SavedCoinsNeverStandBehindDepthZeroButKeepTheirRecords) {
     EXPECT_FLOAT_EQ(world().listTrash.list[0].z, 0.8f) << "the saved depth stays";
 }
 
+TEST_F(RoomTest, ASaveWithMoreCoinsThanTheRoomHoldsPlacesOnlyTheLimit) {
+    LoadHouse();
+    TrashList saved;
+    for (int i = 0; i < 500; ++i) saved.list.push_back(TrashData(static_cast<float>(i % 20) - 10, -1, 1));
+    SavedData::SetJSON("TrashList", engine::Json::ToJson(saved));
+    world().LoadData();
+    EXPECT_EQ(world().listTrash.list.size(), World::kTrashLimit);
+    EXPECT_EQ(Saved<TrashList>("TrashList").list.size(), World::kTrashLimit);
+    EXPECT_TRUE(LogContains("[warning] World: the save holds 500 dropped coins, more than the room's 51; only the "
+                            "first 51 are placed"));
+}
+
 struct AdultCase {
     float savedX, savedZ;
     float x, z;
