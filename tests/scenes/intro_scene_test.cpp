@@ -23,8 +23,6 @@ class IntroSceneTest : public testsupport::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        // The shipped settings leave the web-analytics endpoint empty.
-        AllowLog("[warning] GoogleAnalytics: no measurement endpoint is set");
         RegisterScenes();
     }
     int Count(const std::string& call) const {

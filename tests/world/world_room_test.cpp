@@ -208,6 +208,7 @@ TEST_F(RoomTest, SavedCoinsNeverStandBehindDepthZeroButKeepTheirRecords) {
 
 TEST_F(RoomTest, ASaveWithMoreCoinsThanTheRoomHoldsPlacesOnlyTheLimit) {
     LoadHouse();
+    AllowLog("[warning] World: the save holds 500 dropped coins");
     TrashList saved;
     for (int i = 0; i < 500; ++i) saved.list.push_back(TrashData(static_cast<float>(i % 20) - 10, -1, 1));
     SavedData::SetJSON("TrashList", engine::Json::ToJson(saved));
