@@ -29,7 +29,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$work_root/$case_name
 data=$work/data
 failures=0
-mounted=""
+mounts=0  # mounts made on the data folder, undone at exit
 
 fail() {
     echo "FAILED ($case_name): $*"
@@ -62,14 +62,15 @@ if printf '%s' "$setup" | grep -q 'small_disk' && [ "$(id -u)" -ne 0 ]; then
 fi
 
 cleanup() {
-    if [ -n "$mounted" ]; then
-        umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null
-    fi
+    while [ $mounts -gt 0 ]; do
+        umount "$data" 2>/dev/null || umount -l "$data" 2>/dev/null
+        mounts=$((mounts - 1))
+    done
 }
 trap cleanup EXIT
 
-# A mount left by an earlier run that was cut off.
-if command -v mountpoint >/dev/null 2>&1 && mountpoint -q "$data" 2>/dev/null; then umount "$data" 2>/dev/null; fi
+# Mounts left by an earlier run that was cut off.
+while command -v mountpoint >/dev/null 2>&1 && mountpoint -q "$data" 2>/dev/null; do umount "$data" 2>/dev/null || break; done
 rm -rf "$work"
 mkdir -p "$data"
 
@@ -174,7 +175,7 @@ free() { rm -rf "$(file_of "$1")"; }
 small_disk() {
     mount -t tmpfs -o "size=$1" tmpfs "$data" 2>/dev/null ||
         skip "cannot mount a tmpfs of $1 on $data (mount -t tmpfs needs root or a user namespace)"
-    mounted=$data
+    mounts=$((mounts + 1))
 }
 
 # Fills the data folder's disk, then frees KB_LEFT kilobytes of it.
@@ -184,8 +185,17 @@ fill_disk() {
 }
 free_disk() { rm -f "$data/filler"; }
 
-read_only() { mount -o remount,ro "$data" || { echo "cannot remount $data read-only"; exit 1; }; }
-writable() { mount -o remount,rw "$data" || { echo "cannot remount $data writable"; exit 1; }; }
+# The data folder seen through a read-only bind mount of itself (allowed in a user namespace too,
+# where remounting the tmpfs itself is not), and writable again.
+read_only() {
+    mount --bind "$data" "$data" || { echo "cannot bind-mount $data"; exit 1; }
+    mounts=$((mounts + 1))
+    mount -o remount,bind,ro "$data" || { echo "cannot make $data read-only"; exit 1; }
+}
+writable() {
+    umount "$data" || { echo "cannot undo the read-only mount of $data"; exit 1; }
+    mounts=$((mounts - 1))
+}
 
 # Sends SIG to the program once its stderr shows TEXT.
 signal_sig=""
@@ -255,6 +265,7 @@ args=$(subst "$args")
 case " $args " in *" --data-dir "*) ;; *) args="$args --data-dir $data" ;; esac
 eval "set -- $args"
 run_program "$work/run1.out" "$work/run1.err" "$@"
+first_code=$code
 
 # ---- 4: checks of the first start ----
 [ "$code" = "$want_exit" ] || fail "exit code $code, expected $want_exit"
@@ -329,5 +340,5 @@ if [ $failures -gt 0 ]; then
     head -c 3000 "$work/run1.err" | cut -c1-300
     exit 1
 fi
-echo "ok ($case_name): exit $code; first relevant line: ${first:-none}"
+echo "ok ($case_name): exit $first_code; first relevant line: ${first:-none}"
 exit 0
