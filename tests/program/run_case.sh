@@ -94,6 +94,14 @@ fixture() {
     sed -i "s|/tmp/partyhouse-fixture-$(echo "$name" | tr _ -)|$data|g" "$data/prefs.json"
 }
 
+# A save that holds n dropped coins and nothing else (far more than play can make).
+many_coins() {
+    awk -v n="$1" 'BEGIN {
+        printf "{\n\t\"pairs\":[\n\t\t{\n\t\t\t\"k\":\"TrashList\",\n\t\t\t\"v\":\"{\\\"list\\\":["
+        for (i = 0; i < n; i++) printf "%s{\\\"x\\\":%d,\\\"z\\\":-1,\\\"y\\\":0,\\\"coinAmount\\\":1}", (i ? "," : ""), i % 20 - 10
+        printf "]}\"\n\t\t}\n\t]\n}\n" }' > "$data/saved_data.json"
+}
+
 # A text of n copies of one character (n up to some megabytes).
 repeat() { head -c "$2" /dev/zero | tr '\0' "$1"; }
 
