@@ -63,6 +63,13 @@ void FurnitureArcade::HandleAnimationEvents(engine::TrackEntry& entry, const eng
 
 void FurnitureArcade::AnimationState_Complete(engine::TrackEntry&) { EndRemove(); }
 
+void FurnitureArcade::LostDoll() {
+    if (SoundController* player = SoundController::instance.Get()) player->StopLoopSound(SoundsFX::ArcadePlaying);
+    completion_.Cancel();
+    PlayOwn(arcadeSkeAnim.Get(), kMachineIdle, true);
+    SetTag(arcadeSkeAnim.Get(), kUntagged);
+}
+
 void FurnitureArcade::EndRemove() {
     if (SoundController* player = SoundController::instance.Get()) player->StopLoopSound(SoundsFX::ArcadePlaying);
     completion_.Cancel();

@@ -28,6 +28,9 @@ public:
     void AnimationState_Complete(engine::TrackEntry& entry);
     void EndRemove() override;
 
+protected:
+    void LostDoll() override;
+
 private:
     // The doll plays game animation i and the machine its animation i + 1.
     engine::TrackEntryPtr PlayGame(int i);

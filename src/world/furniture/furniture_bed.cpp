@@ -13,6 +13,7 @@ void FurnitureBed::BeginEquip(engine::GameObject* obj) {
 }
 
 void FurnitureBed::FadeCovers(float from, float to, bool hideAfter) {
+    engine::Tweens::Kill(this);  // a fade still running would undo this one when it ends
     for (const auto& handle : bedObjects) {
         engine::SpriteRenderer* sprite = handle.Get();
         if (!sprite) continue;

@@ -23,6 +23,12 @@ public:
     void EndRemove() override;
     void OnAnimationComplete(engine::TrackEntry& entry) override;
 
+protected:
+    void LostDoll() override {
+        completion_.Cancel();
+        FadeCovers(0, 1, false);
+    }
+
 private:
     void FadeCovers(float from, float to, bool hideAfter);
     SkeletonListener completion_;

@@ -29,6 +29,12 @@ public:
     void AnimationState_Complete(engine::TrackEntry& entry);
     void EndRemove() override;
 
+protected:
+    void LostDoll() override {
+        completion_.Cancel();
+        SetTag(closetSkeAnim.Get(), kUntagged);
+    }
+
 private:
     SkeletonListener completion_;
 };

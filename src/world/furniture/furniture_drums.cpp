@@ -57,6 +57,17 @@ void FurnitureDrums::OnAnimationComplete(engine::TrackEntry&) {
     if (state != ToyState::Removing) ToyBase::BeginRemove();
 }
 
+void FurnitureDrums::LostDoll() {
+    completion_.Cancel();
+    SetMusicVolume(0);
+    if (engine::SkeletonAnimation* kit = skeAnim.Get()) {
+        PlayOwn(kit, idleAnimation, false);
+        SetTag(kit, kUntagged);
+    }
+    for (const auto& light : discoLights)
+        if (DiscoLightPulsate* l = light.Get()) l->DisablePulsating();
+}
+
 void FurnitureDrums::EndRemove() {
     completion_.Cancel();
     SingleSeatFurniture::EndRemove();

@@ -31,6 +31,9 @@ public:
     void EndRemove() override;
     void OnAnimationComplete(engine::TrackEntry& entry) override;
 
+protected:
+    void LostDoll() override;
+
 private:
     static void SetMusicVolume(float volume);
     SkeletonListener completion_;

@@ -50,6 +50,13 @@ void FurnitureGuitar::EndRemove() {
     if (engine::SpriteRenderer* s = spriteRenderer.Get()) s->SetEnabled(true);
 }
 
+void FurnitureGuitar::LostDoll() {
+    completion_.Cancel();
+    SetMusicVolume(0);
+    if (engine::SphereCollider* c = sphereCollider.Get()) c->SetEnabled(false);
+    if (engine::SpriteRenderer* s = spriteRenderer.Get()) s->SetEnabled(true);
+}
+
 void FurnitureGuitar::Update() {
     if (state == ToyState::Removing && animal) return;
     ToyBase::Update();

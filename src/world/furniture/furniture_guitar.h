@@ -24,6 +24,9 @@ public:
     // As the base, except that Removing waits for the completion instead of jumping.
     void Update() override;
 
+protected:
+    void LostDoll() override;
+
 private:
     static void SetMusicVolume(float volume);
     SkeletonListener completion_;

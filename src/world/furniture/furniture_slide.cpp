@@ -109,6 +109,16 @@ void FurnitureSlide::AnimationState_Complete(engine::TrackEntry&) {
     EndRemove();
 }
 
+void FurnitureSlide::LostDoll() {
+    completion_.Cancel();
+    wingEvents_.Cancel();
+    floatEvents_.Cancel();
+    PlayOwn(floatieSkeAnim.Get(), kFloatIdle, true);
+    PlayOwn(wingSkeAnim.Get(), kWingIdle, true);
+    SetTag(wingSkeAnim.Get(), kUntagged);
+    SetTag(floatieSkeAnim.Get(), kUntagged);
+}
+
 void FurnitureSlide::EndRemove() {
     completion_.Cancel();
     wingEvents_.Cancel();

@@ -43,6 +43,9 @@ public:
     void AnimationState_Complete(engine::TrackEntry& entry);
     void EndRemove() override;
 
+protected:
+    void LostDoll() override;
+
 private:
     void HoldOnSlide();
     SkeletonListener wingEvents_;

@@ -23,6 +23,12 @@ public:
     // At the end of the frame the empty chair shows or hides (the doll's pose of this frame is drawn first).
     void EnableSprite(bool enable);
 
+protected:
+    void LostDoll() override {
+        completion_.Cancel();
+        EnableSprite(true);
+    }
+
 private:
     engine::Routine EnableSpriteAtEndOfFrame(bool enable);
     SkeletonListener completion_;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "world/furniture/single_seat_furniture.h"
 
 namespace game {
@@ -40,6 +41,13 @@ public:
     void PlayRandomAnimation(bool force);
     void OnAnimationComplete(engine::TrackEntry& entry) override;
     void EndRemove() override;
+
+protected:
+    void LostDoll() override {
+        completion_.Cancel();
+        if (engine::GameObject* box = makeUpContainer.Get()) box->SetActive(true);
+        for (const auto& h : vanityObjects) SetTag(h.Get(), kUntagged);
+    }
 
 private:
     void SetDollSortingOrder(int order);

@@ -228,6 +228,7 @@ void ToyBase::ReleaseLostDoll() {
     StopHandlingAnimationEvents();
     animal.Reset();
     animalObject.Reset();
+    LostDoll();
     SetHoverCollider(true);
     SetCanHover(true);
     equipedTimer = 0;

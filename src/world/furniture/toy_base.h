@@ -135,6 +135,9 @@ public:
     void OnCollisionStay(const engine::Collision& collision) override;
 
 protected:
+    // The seat was freed because its doll went away mid-use: the piece undoes its own play
+    // (music, hidden sprites, tags). The base has nothing to undo.
+    virtual void LostDoll() {}
     // The seated doll's parts (null without a doll).
     DollBehaviour* Doll() const;
     engine::SkeletonAnimation* DollSkeleton() const;

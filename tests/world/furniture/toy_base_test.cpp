@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -15,7 +16,12 @@
 #include "engine/physics/sphere_collider.h"
 #include "furniture_room_fixture.h"
 #include "world/cool_down_timer.h"
+#include "engine/audio/audio_source.h"
 #include "world/furniture/furniture_bed.h"
+#include "world/furniture/furniture_drums.h"
+#include "world/furniture/furniture_guitar.h"
+#include "world/furniture/furniture_swing_chair.h"
+#include "world/music_controller.h"
 #include "world/visual/scale_by_z.h"
 
 namespace game {
@@ -285,16 +291,45 @@ TEST_F(FurnitureRoomTest, ASeatWithoutHoverFeedbackHasNoGateAndIsNeverDereferenc
     EXPECT_EQ(FurnitureHits("Pool"), 1);
 }
 
-TEST_F(FurnitureRoomTest, ADollRemovedWhileSeatedFreesTheSeat) {
-    DollBehaviour* doll = EnterRoomWithDoll();
-    auto* bed = Piece<FurnitureBed>("Bed");
-    ASSERT_TRUE(bed->EquipToy(doll, false, false));
-    engine::Object::Destroy(doll->gameObject());
-    Step(2);
-    EXPECT_EQ(bed->state, ToyState::Empty);
-    EXPECT_TRUE(bed->hoverFeedback->canHover);
-    EXPECT_TRUE(bed->hoverFeedback->GetComponent<engine::Collider2D>()->enabled());
-    StepSeconds(1);
+// A doll that goes away mid-use (the room cleared under it) frees the seat, and the piece undoes
+// its own play: no music left on, nothing left hidden.
+TEST_F(FurnitureRoomTest, ADollRemovedWhileSeatedFreesTheSeatAndThePieceUndoesItsPlay) {
+    struct Case {
+        const char* piece;
+        std::function<bool(ToyBase*)> undone;
+    };
+    auto drumsMusic = [] { return MusicController::instance->drumsMusic->volume; };
+    auto guitarMusic = [] { return MusicController::instance->guitarMusic->volume; };
+    const Case cases[] = {
+        {"Bed", [](ToyBase* p) { return static_cast<FurnitureBed*>(p)->bedObjects[0]->enabled(); }},
+        {"Drums",
+         [&](ToyBase* p) {
+             auto* drums = static_cast<FurnitureDrums*>(p);
+             return drumsMusic() == 0 && !drums->discoLights[0]->enabled() && drums->skeAnim->gameObject()->tag == "Untagged";
+         }},
+        {"Guitar",
+         [&](ToyBase* p) {
+             return guitarMusic() == 0 && static_cast<FurnitureGuitar*>(p)->spriteRenderer->enabled();
+         }},
+        {"SwingChair", [](ToyBase* p) { return static_cast<FurnitureSwingChair*>(p)->spriteRenderer->enabled(); }},
+    };
+    EnterRoomWithDoll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        DollBehaviour* doll = world().LoadAdult({0, 0, -2}, engine::Quaternion::Identity(), world().gameParent.Get(),
+                                                AnimalData(1, DollLifeTypes::Adult), false, false);
+        ASSERT_NE(doll, nullptr);
+        ToyBase* piece = Piece(c.piece);
+        ASSERT_TRUE(piece->EquipToy(doll, false, false));
+        Step(2);
+        engine::Object::Destroy(doll->gameObject());
+        Step(2);
+        EXPECT_EQ(piece->state, ToyState::Empty);
+        EXPECT_TRUE(piece->hoverFeedback->canHover);
+        EXPECT_TRUE(piece->hoverFeedback->GetComponent<engine::Collider2D>()->enabled());
+        StepSeconds(0.5f);
+        EXPECT_TRUE(c.undone(piece));
+    }
     for (const std::string& line : logLines()) EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
 }
 
