@@ -25,7 +25,9 @@
 #include "world/furniture/furniture_swing_chair.h"
 #include "world/furniture/furniture_vanity_table.h"
 #include "world/furniture/toy_base.h"
+#include "world/animation_curves_prefab.h"
 #include "world/visual/hover_feedback.h"
+#include "world/visual/lerp_scale.h"
 #include "world/visual/scale_by_z.h"
 
 namespace game {
@@ -68,6 +70,12 @@ engine::SkeletonAnimation* AddSkeleton(GameObject* go, const char* data, const c
     return skeleton;
 }
 
+// The curve table the pieces breathe by (set while the room's furniture is built).
+engine::Handle<GameObject> breathCurves;
+int breaths = 0;
+constexpr float kBreathAmplitude = 0.015f;
+constexpr float kBreathRate = 0.4f;  // breaths per second
+
 struct Look {
     float width = 2.2f, height = 1.4f;  // the piece's sprite
     Vector3 seat{0, 0.25f, -0.1f};      // the seat point, a little in front so the doll draws over the piece
@@ -85,8 +93,16 @@ Piece* BuildPiece(const std::string& name, FurnitureType type, float x, float z,
     piece->furnitureType = type;
 
     GameObject* visual = Child("Visual", go->transform(), {0, 0, 0});
-    AddSprite(visual, name, look.width, look.height);
     auto* depthScale = visual->AddComponent<ScaleByZ>();
+    // The piece breathes a little on top of its depth scale (each at its own pace).
+    GameObject* picture = Child("Sprite", visual->transform(), {0, 0, 0});
+    AddSprite(picture, name, look.width, look.height);
+    auto* breath = picture->AddComponent<LerpScale>();
+    breath->lerpState = LerpState::LoopToCurve;
+    breath->animationCurvePrefab = breathCurves;
+    breath->curve = AnimationCurves::Spring;
+    breath->amplitude = kBreathAmplitude;
+    breath->animationSpeed = kBreathRate * (1 + 0.07f * static_cast<float>(breaths++ % 5));
 
     piece->toySnapPosition = Child("SnapPoint", go->transform(), look.seat)->transform();
 
@@ -140,7 +156,7 @@ std::vector<ToyBase*> BuildSingleSeatPieces(Transform* parent) {
     GameObject* box = Child("MakeUpBox", vanity->transform(), {0.6f, 1.0f, -0.3f});
     AddSprite(box, "MakeUpBox", 0.4f, 0.25f);
     vanity->makeUpContainer = box;
-    vanity->vanityObjects = {vanity->transform()->Find("Visual")->gameObject(), box};
+    vanity->vanityObjects = {vanity->transform()->Find("Visual/Sprite")->gameObject(), box};
     pieces.push_back(vanity);
 
     auto* guitar = BuildPiece<FurnitureGuitar>("Guitar", FurnitureType::Guitar, -8, -0.5f, parent,
@@ -192,6 +208,12 @@ std::vector<ToyBase*> BuildSingleSeatPieces(Transform* parent) {
 }  // namespace
 
 void BuildRoomFurniture(Transform* room) {
+    GameObject* curves = GameObject::Create("FurnitureCurves", room);
+    // Spring: in and out once, smoothly.
+    curves->AddComponent<AnimationCurvesPrefab>()->animationCurves = {
+        engine::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}})};
+    breathCurves = curves;
+    breaths = 0;
     auto* display = GameObject::Create("ItemsDisplay", room)->AddComponent<ItemsDisplay>();
     // Gift items in their unlock order: two-seat pieces still to come, for now plain timed seats.
     const struct {
@@ -207,6 +229,7 @@ void BuildRoomFurniture(Transform* room) {
     for (ToyBase* piece : BuildSingleSeatPieces(room)) display->furnitureObjects.emplace_back(piece);
     display->furnitureObjects.emplace_back(
         BuildPiece<ToyBase>("Bench", FurnitureType::Sofa, 0, 1.5f, room, {2.0f, 0.8f, {0, 0.4f, -0.1f}}));
+    breathCurves.Reset();
 }
 
 }  // namespace game
