@@ -36,6 +36,7 @@
 #include "progression/new_item_notification.h"
 #include "progression/popup_controller.h"
 #include "progression/zuzu_ball.h"
+#include "scenes/room_black_light.h"
 #include "scenes/room_furniture.h"
 #include "world/camera_movement.h"
 #include "world/dancing_manager.h"
@@ -61,6 +62,8 @@ using engine::Vector3;
 
 constexpr int kUiLayer = 5;
 constexpr int kForegroundLayer = 21;
+// Left out when the black light first gathers the room's sprites.
+constexpr int kNotTintedLayer = 22;
 
 GameObject* CreateUi(const std::string& name, Transform* parent) {
     GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
@@ -275,7 +278,9 @@ void BuildRoom(World* world) {
 
     BuildRoomFurniture(room->transform());
     GameObject::Create("LockAreaController", room->transform())->AddComponent<LockAreaController>();
-    GameObject::Create("DancingManager", room->transform())->AddComponent<DancingManager>();
+    auto* dancing = GameObject::Create("DancingManager", room->transform())->AddComponent<DancingManager>();
+    dancing->formations = {{"Line", {{-1, 0}, {0, 0}, {1, 0}}}, {"Square", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}}};
+    BuildRoomBlackLight(room->transform());
 
     // Frames for the colouring book's drawings; a frame without its drawing removes itself.
     for (int i = 0; i < 2; ++i) {
@@ -326,6 +331,7 @@ void BuildNavigationArrows(engine::Camera* camera) {
     const float halfWidth = camera->orthographicSize * 16.0f / 9.0f;
     for (int side : {-1, 1}) {
         GameObject* arrow = GameObject::Create(side < 0 ? "NavLeft" : "NavRight", camera->transform());
+        arrow->layer = kNotTintedLayer;  // controls, not part of the room: the black light leaves them
         // In front of everything in the room (nearest to the camera wins a touch).
         arrow->transform()->SetLocalPosition({side * (halfWidth - 0.7f), 0, 9});
         arrow->AddComponent<engine::SpriteRenderer>()->sprite =

@@ -12,7 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "progression/items_display.h"
-#include "world/disco_light_pulsate.h"
+#include "world/lights/disco_light_pulsate.h"
 #include "world/furniture/collideable.h"
 #include "world/furniture/collision_detector.h"
 #include "world/furniture/furniture_animation_table.h"
@@ -175,7 +175,12 @@ std::vector<ToyBase*> BuildSingleSeatPieces(Transform* parent) {
                                  FurnitureDrums::kIdleAnimation);
     for (float side : {-1.0f, 1.0f}) {
         GameObject* light = Child("DiscoLight", drums->transform(), {side * 0.9f, 1.9f, -0.05f});
+        light->tag = "Light";  // it shines under the black light, it is not tinted
+        // Unseen until a doll plays: the pulse brings it up, and it goes back to unseen.
+        const engine::Color unseen(1, 0.45f, 0.9f, 0);
+        AddSprite(light, "DiscoLight", 0.35f, 0.35f)->color = unseen;
         auto* pulse = light->AddComponent<DiscoLightPulsate>();
+        pulse->startValue = unseen;
         pulse->SetEnabled(false);
         drums->discoLights.emplace_back(pulse);
     }

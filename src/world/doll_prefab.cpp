@@ -71,7 +71,7 @@ engine::Prefab DollPrefab() {
     engine::Prefab prefab;
     prefab.name = "Doll";
     prefab.build = [](engine::GameObject& go) {
-        go.tag = "Animal";
+        go.tag = "Doll";  // the black light tints dolls with its doll colours
         auto* skeleton = go.AddComponent<engine::SkeletonAnimation>();  // data and skin: the doll's Init
         auto* group = go.AddComponent<engine::SortingGroup>();
 

@@ -12,6 +12,7 @@ list(APPEND GAME_SOURCES
   world/skelly_graphic_animations_controller.cpp
   world/animation_list_base.cpp
   world/black_light_toggle.cpp
+  world/developer_keys.cpp
   minigames/dance/dance_correct_fx.cpp
   world/sounds.cpp
   world/sounds_fx.cpp

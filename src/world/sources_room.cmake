@@ -3,5 +3,8 @@ list(APPEND GAME_SOURCES
   world/world_room.cpp
   world/saveable.cpp
   world/dancing_manager.cpp
+  world/attach_rope.cpp
   minigames/colouring/painting.cpp
+  minigames/colouring/palette_controller.cpp
+  minigames/dance/pattern_controller.cpp
 )

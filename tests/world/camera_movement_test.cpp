@@ -107,6 +107,7 @@ protected:
         backdrop->transform()->SetLocalScale({0, 0, 0});
         world->uiShop->ballOpenBG = backdrop;
         praise = engine::GameObject::Create("DanceCorrectFX")->AddComponent<DanceCorrectFX>();
+        light = engine::GameObject::Create("DiscoBall")->AddComponent<BlackLightToggle>();
 
         engine::GameObject* dollObject = engine::GameObject::Create("Lumira");
         doll = dollObject->AddComponent<DollBehaviour>();
@@ -145,6 +146,7 @@ protected:
 
     engine::GameObject* backdrop = nullptr;
     DanceCorrectFX* praise = nullptr;
+    BlackLightToggle* light = nullptr;
     DollBehaviour* doll = nullptr;
     float t0 = 0;
 };
@@ -200,8 +202,8 @@ TEST_F(BallCloseUpTest, Timeline) {
     EXPECT_EQ(doll->State(), AnimalState::ShowAffection);
     EXPECT_EQ(doll->sortingGroup->sortingOrder, 0);
     EXPECT_EQ(doll->sortingGroup->sortingLayerName, "Default");
-    ASSERT_EQ(BlackLightToggle::SkeletonAnimObjects().size(), 1u);
-    EXPECT_EQ(BlackLightToggle::SkeletonAnimObjects()[0].Get(), doll->skeletonAnimation.Get());
+    ASSERT_EQ(light->skeletonAnims.size(), 1u);
+    EXPECT_EQ(light->skeletonAnims[0].Get(), doll->skeletonAnimation.Get());
     EXPECT_TRUE(UiShown());
 }
 
@@ -230,7 +232,7 @@ TEST_F(BallCloseUpTest, DollGoneBeforeTheEndIsSkipped) {
     EXPECT_FALSE(mover->ballOpening);
     EXPECT_FLOAT_EQ(cam->orthographicSize, 5);
     EXPECT_TRUE(UiShown()) << "the house buttons come back all the same";
-    EXPECT_TRUE(BlackLightToggle::SkeletonAnimObjects().empty());
+    EXPECT_TRUE(light->skeletonAnims.empty());
 }
 
 TEST_F(BallCloseUpTest, NamesAreShownWithSpacesAndTwoRespelt) {

@@ -95,6 +95,7 @@ TEST_F(MindBubbleTest, CommunicateBubbleHidesAfterItsTime) {
 }
 
 TEST_F(MindBubbleTest, IconIsFittedAndRegisteredWithTheBlackLight) {
+    auto* light = engine::GameObject::Create("DiscoBall")->AddComponent<BlackLightToggle>();
     auto tall = engine::Sprite::CreateSolid("Tall", 90, 180, engine::Color::White());
     bubble->SetImage(tall);
     EXPECT_EQ(bubble->iconPlaceholder->sprite, tall);
@@ -102,7 +103,7 @@ TEST_F(MindBubbleTest, IconIsFittedAndRegisteredWithTheBlackLight) {
     EXPECT_FLOAT_EQ(s.x, 0.25f);  // min(45 / 180, 45 / 90)
     EXPECT_FLOAT_EQ(s.y, 0.25f);
     EXPECT_EQ(s.z, 0);
-    const auto& listed = BlackLightToggle::spriteRenderers();
+    const auto& listed = light->spriteRenderers;
     for (engine::SpriteRenderer* r : {bubble->background.Get(), bubble->iconPlaceholder.Get()})
         EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [r](const auto& h) { return h.Get() == r; }));
 }

@@ -203,6 +203,7 @@ TEST_F(TrashTest, FreshCoinPlacesItselfAmongWhatItOverlaps) {
                          Case{"Collideable", 0, false, 0}, Case{"Untagged", 0, true, 0}}) {
         SCOPED_TRACE(c.tag);
         Fresh();
+        auto* light = engine::GameObject::Create("DiscoBall")->AddComponent<BlackLightToggle>();
         engine::GameObject* item = AddBox("Item", {0, c.itemY, 0.5f}, {1, 1});
         item->tag = c.tag;
         TrashBehaviour* coin = Drop(0, -1.05f);
@@ -213,7 +214,7 @@ TEST_F(TrashTest, FreshCoinPlacesItselfAmongWhatItOverlaps) {
         EXPECT_EQ(list().size(), 1u);
         EXPECT_EQ(SavedData::GetJSON("TrashList", ""),
                   R"({"list":[{"x":0.0,"z":0.0,"y":0.0,"coinAmount":1}]})");
-        const auto& lit = BlackLightToggle::spriteRenderers();
+        const auto& lit = light->spriteRenderers;
         const bool registered = std::any_of(lit.begin(), lit.end(), [coin](const auto& h) {
             return h.Get() == coin->GetComponent<engine::SpriteRenderer>();
         });

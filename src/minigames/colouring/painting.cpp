@@ -17,6 +17,24 @@ std::string Painting::BlackLightPath(int index) {
     return engine::PersistentData::Path() + "/Drawings/Image" + std::to_string(index) + "_blackLight.png";
 }
 
+void Painting::Awake() {
+    if (!rend) rend = GetComponent<engine::SpriteRenderer>();
+}
+
+engine::Color Painting::color() const {
+    const engine::SpriteRenderer* r = rend.Get();
+    return r ? r->color : engine::Color::White();
+}
+
+void Painting::SetColor(engine::Color c) {
+    if (engine::SpriteRenderer* r = rend.Get()) r->color = c;
+}
+
+bool Painting::IsRendererVisible() const {
+    const engine::SpriteRenderer* r = rend.Get();
+    return r && r->isVisible();
+}
+
 void Painting::InitPainting() {
     willDestroy = false;
     std::error_code ec;

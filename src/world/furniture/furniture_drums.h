@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "world/disco_light_pulsate.h"
+#include "world/lights/disco_light_pulsate.h"
 #include "world/furniture/single_seat_furniture.h"
 
 namespace game {
