@@ -146,7 +146,11 @@ void BlackLightToggle::ShowLights() {
 }
 
 void BlackLightToggle::OnTouch(std::shared_ptr<KelvTouch> touch) {
-    if (touch) ToggleBlackLight(touch->pos.XY());
+    if (!touch) return;
+    // Two fingers landing on the ball in one frame switch it once.
+    if (engine::Time::frameCount() == lastTouchFrame_) return;
+    lastTouchFrame_ = engine::Time::frameCount();
+    ToggleBlackLight(touch->pos.XY());
 }
 
 void BlackLightToggle::ToggleBlackLight() {
@@ -159,15 +163,12 @@ void BlackLightToggle::ToggleBlackLight() {
 }
 
 void BlackLightToggle::ToggleBlackLight(engine::Vector2 pointerWorld) {
-    // Two fingers landing on the ball in one frame switch it once.
-    if (engine::Time::frameCount() == lastToggleFrame_) return;
-    lastToggleFrame_ = engine::Time::frameCount();
-
     if (!registryBuilt) BuildRegistry();
     SwitchColorsToStart();
     if (engine::Rigidbody2D* body = rb.Get())
         body->AddForce((pointerWorld - transform()->position().XY()) * -multipler);
     blackLightOn = !blackLightOn;
+    engine::Log::Info(std::string("BlackLightToggle: black light ") + (blackLightOn ? "on" : "off"));
 
     const engine::Color white = engine::Color::White();
     if (blackLightOn) {

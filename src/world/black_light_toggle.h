@@ -85,7 +85,7 @@ public:
     static bool IsOn();
 
     // A tap on the ball: the ball is pushed away from the finger's world point and the mode
-    // switches. A second tap in the same frame (two fingers) does nothing.
+    // switches.
     void ToggleBlackLight(engine::Vector2 pointerWorld);
     // A switch through the scene's binding: the pointer's world point is the mouse position
     // (or the ball's own position when there is no camera).
@@ -115,6 +115,7 @@ public:
     // Either horizontal end of the sprite projects into the main camera's viewport.
     static bool IsVisibleToCamera(const engine::SpriteRenderer* renderer);
 
+    // A finger on the ball; a second finger in the same frame does nothing.
     void OnTouch(std::shared_ptr<KelvTouch> touch) override;
 
     void Awake() override;
@@ -129,7 +130,7 @@ private:
     void ShowLights();
     void CycleStep(float dt);
     bool cycleUsable_ = true;
-    int lastToggleFrame_ = -1;
+    int lastTouchFrame_ = -1;
 };
 
 }  // namespace game

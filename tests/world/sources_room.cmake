@@ -1,3 +1,4 @@
 list(APPEND TEST_SOURCES
   world/world_room_test.cpp
+  world/dancing_manager_test.cpp
 )

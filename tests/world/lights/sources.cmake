@@ -1,0 +1,3 @@
+list(APPEND TEST_SOURCES
+  world/lights/lights_test.cpp
+)
