@@ -9,6 +9,10 @@
 // run) and the swing chair (its section repeated without end), each driving its doll's animation
 // loops every frame.
 //
+// BM_RoomFrameWithTenDollsDancingUnderTheBlackLight is the same room with its disco ball tapped:
+// the ten dolls dance to the disco music and the disco cycle tints every registered sprite,
+// skeleton and painting near the camera each frame.
+//
 // BM_RoomFrameDrawnInTheWindow draws that room in a window the way the game's window does (the
 // software renderer, 1280x720): each iteration steps a frame (not timed) and times drawing and
 // showing it. Run it under Xvfb (xvfb-run -a -s "-screen 0 1280x720x24"); without a display it is
@@ -34,6 +38,7 @@
 #include "engine/storage/persistent_data.h"
 #include "foundation/saved_data.h"
 #include "scenes/scenes.h"
+#include "world/black_light_toggle.h"
 #include "world/doll_behaviour.h"
 #include "world/doll_types.h"
 #include "world/furniture/furniture_swing_chair.h"
@@ -66,8 +71,9 @@ void SaveTenDolls() {
 }
 
 // The house room loaded from a save of ten adult dolls spread over the room, stepped until the dolls
-// are under way; null (and the state skipped) when it does not come up. `folder` holds the save.
-game::World* BuildRoom(benchmark::State& state, std::string& folder) {
+// are under way (for `settle` seconds); null (and the state skipped) when it does not come up.
+// `folder` holds the save.
+game::World* BuildRoom(benchmark::State& state, std::string& folder, float settle = 8) {
     char pattern[] = "/tmp/partyhouse-room-bench-XXXXXX";
     folder = ::mkdtemp(pattern);
     engine::ProcessState::ResetAll();
@@ -86,7 +92,7 @@ game::World* BuildRoom(benchmark::State& state, std::string& folder) {
     }
     world->StartGame();
     for (int i = 0; i < 600 && !game::World::inGame; ++i) engine::FrameLoop::Step(kFrame);
-    Steps(8);  // the dolls are under way
+    Steps(settle);  // the dolls are under way
     if (static_cast<int>(world->dolls.size()) != kDolls) {
         state.SkipWithError(("the room holds " + std::to_string(world->dolls.size()) + " dolls").c_str());
         return nullptr;
@@ -156,6 +162,38 @@ void BM_RoomFrameWithTenDollsFourSeated(benchmark::State& state) {
         if (const game::DollBehaviour* doll = handle.Get(); doll && doll->State() == game::AnimalState::InToy)
             ++inToy;
     state.counters["seated"] = inToy;
+
+    engine::ProcessState::ResetAll();
+    std::filesystem::remove_all(folder);
+}
+
+void BM_RoomFrameWithTenDollsDancingUnderTheBlackLight(benchmark::State& state) {
+    std::string folder;
+    // Tapped soon after the room opens, before a doll has walked into a piece of furniture (a seated
+    // doll does not dance).
+    game::World* world = BuildRoom(state, folder, 1);
+    if (!world) return;
+    game::BlackLightToggle* light = game::BlackLightToggle::instance.Get();
+    if (!light) {
+        state.SkipWithError("the room has no disco ball");
+        return;
+    }
+    light->ToggleBlackLight(light->transform()->position().XY() + engine::Vector2{0.2f, 0});
+    Steps(3);  // the dolls that were on their way have joined the dance
+    if (!light->blackLightOn) {
+        state.SkipWithError("the black light did not come on");
+        return;
+    }
+
+    for (auto _ : state) engine::FrameLoop::Step(kFrame);
+
+    int dancing = 0;
+    for (const auto& handle : world->dolls)
+        if (const game::DollBehaviour* doll = handle.Get(); doll && doll->State() == game::AnimalState::Dancing)
+            ++dancing;
+    state.counters["dancing"] = dancing;
+    state.counters["sprites"] = static_cast<double>(light->spriteRenderers.size());
+    state.counters["skeletons"] = static_cast<double>(light->skeletonAnims.size());
 
     engine::ProcessState::ResetAll();
     std::filesystem::remove_all(folder);
@@ -246,5 +284,6 @@ void BM_RoomFrameDrawnInTheWindow(benchmark::State& state) {
 BENCHMARK(BM_RoomFrameDrawnInTheWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_RoomFrameWithTenDolls)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_RoomFrameWithTenDollsFourSeated)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_RoomFrameWithTenDollsDancingUnderTheBlackLight)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace

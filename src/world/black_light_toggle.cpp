@@ -197,6 +197,7 @@ void BlackLightToggle::ToggleBlackLight(engine::Vector2 pointerWorld) {
 }
 
 void BlackLightToggle::DisableBlackLight() {
+    if (blackLightOn) engine::Log::Info("BlackLightToggle: black light off");
     SwitchColorsToStart();
     blackLightOn = false;
     const engine::Color white = engine::Color::White();
