@@ -3,11 +3,13 @@
 //   - a date the parser gives is a valid value whose round-trip text reads back to it exactly;
 //   - a failed parse leaves the output untouched;
 //   - a date written in a culture (round-trip, general and full texts, and the exact patterns
-//     "O", "G", "F", "s") reads back in that culture;
+//     "O", "G", "F", "s") reads back in that culture (the full text by its pattern only where the
+//     culture's names are ambiguous, see NamesAreAmbiguous);
 //   - DateTimeParse and GetValidatedDate give the default or a date less than seven days ahead;
 //   - a version text a.b.c of small parts gives a*1000000 + b*1000 + c, and the code's text a_b_c.
-// Input: bytes 0-1 pick the culture, 2-9 ticks, 10-11 kind and offset, then the text, then after
-// a NUL byte an exact pattern for the text.
+// Input: bytes 0-1 pick the culture (the top bit of byte 1 set: SystemUtils too, whose reading of
+// a text that is no date tries every culture and is slow), 2-9 ticks, 10-11 kind and offset, then
+// the text, then after a NUL byte an exact pattern for the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,15 +76,30 @@ DateTime Recent(uint64_t bits) {
     return start.AddTicks(static_cast<int64_t>(seconds) * DateTime::TicksPerSecond);
 }
 
+// Names the tolerant reader cannot tell apart: a month name with digits ("4-Kysã" in Kaingang) or
+// one spelled like a day name (Tuesday and March are both "Meurzh" in Breton). The full text of such
+// a culture is read by its exact pattern only; the game writes none.
+bool NamesAreAmbiguous(const CultureInfo& culture) {
+    const auto& f = culture.DateTimeFormat();
+    for (const auto* months : {&f.monthNames, &f.abbreviatedMonthNames, &f.monthGenitiveNames}) {
+        for (const std::string& m : *months) {
+            if (m.find_first_of("0123456789") != std::string::npos) return true;
+            for (const auto* days : {&f.dayNames, &f.abbreviatedDayNames})
+                for (const std::string& d : *days)
+                    if (!m.empty() && d == m) return true;
+        }
+    }
+    return false;
+}
+
 void CheckWrittenReadsBack(const DateTime& recent, const CultureInfo& culture) {
     for (const char* pattern : {"G", "F", "s"}) {
         const std::string text = engine::FormatDate(recent, pattern, culture);
         DateTime tolerant, exact;
         if (!engine::TryParseDateExact(text, pattern, culture, exact) || exact.ticks != recent.ticks)
             std::abort();
-        if (pattern[0] != 's' &&
-            (!engine::TryParseDate(text, culture, tolerant) || tolerant.ticks != recent.ticks))
-            std::abort();
+        if (pattern[0] == 's' || (pattern[0] == 'F' && NamesAreAmbiguous(culture))) continue;
+        if (!engine::TryParseDate(text, culture, tolerant) || tolerant.ticks != recent.ticks) std::abort();
     }
 }
 
@@ -155,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)setUp;
     if (size < 12) return 0;
     const auto& all = engine::Culture::All();
-    const CultureInfo& culture = *all[(data[0] | data[1] << 8) % all.size()];
+    const CultureInfo& culture = *all[(data[0] | (data[1] & 0x7f) << 8) % all.size()];
+    const bool systemUtils = (data[1] & 0x80) != 0;
     uint64_t bits = 0;
     std::memcpy(&bits, data + 2, sizeof bits);
     DateTime value;
@@ -184,7 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)engine::FormatDate(value, pattern, culture);
     }
 
-    CheckSystemUtils(text, value, culture);
-    CheckVersion(text);
+    if (systemUtils) {
+        CheckSystemUtils(text, value, culture);
+        CheckVersion(text);
+    }
     return 0;
 }
