@@ -22,7 +22,6 @@ void NewItemNotification::Awake() {
     state = NotificationState::CanBeEnabled;
     scale = 0;
     ApplyScale();
-    if (engine::Image* image = placeholder.Get()) image->SetEnabled(false);
 }
 
 void NewItemNotification::ApplyScale() { transform()->SetLocalScale({scale, scale, scale}); }
@@ -36,9 +35,8 @@ void NewItemNotification::ResetScale() {
 void NewItemNotification::SetImage() {
     engine::Image* image = placeholder.Get();
     if (!image) return;
-    image->sprite = sprite;
-    image->SetEnabled(sprite != nullptr);
     if (!sprite) return;
+    image->sprite = sprite;
     if (sprite->width <= 0 || sprite->height <= 0) {
         engine::Log::Warning("NewItemNotification: the badge sprite '" + sprite->name + "' has no size");
         return;
@@ -62,10 +60,6 @@ void NewItemNotification::Show(NotificationType type, std::shared_ptr<engine::Sp
 
 void NewItemNotification::Hide() {
     sprite.reset();
-    if (engine::Image* image = placeholder.Get()) {
-        image->sprite.reset();
-        image->SetEnabled(false);  // an image without a sprite would draw a plain square
-    }
     StopPulse();
     state = NotificationState::Disabled;
 }

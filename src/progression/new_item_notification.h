@@ -16,8 +16,8 @@ namespace game {
 enum class NotificationType { NewShopItem = 0, NewGame = 1 };
 enum class NotificationState { Disabled = 0, CanBeEnabled = 1, Enabled = 2 };
 
-// The badge on the shop and games buttons: shown by a badge check, it grows in, pulses, and goes
-// after enabledTime; then it rests for disabledTime before a check may show it again. Dismissed
+// The badge on the shop and games buttons: shown by a badge check, it grows in, pulses, and shrinks
+// away after enabledTime (its picture stays in the placeholder, at scale 0); then it rests for disabledTime before a check may show it again. Dismissed
 // for good, it remembers its sprite in the save ("notif_" + sprite name = 1).
 //
 // The pulse (a swell of the badge's scale) stands in for the scale-pulse helper of the visual

@@ -6,6 +6,7 @@ list(APPEND GAME_SOURCES
   progression/games_manager.cpp
   progression/items_display.cpp
   progression/lock_area_controller.cpp
+  progression/speed_up_timer.cpp
   progression/timer.cpp
   progression/zuzu_ball.cpp
   progression/zuzu_ball_anim_controller.cpp
