@@ -3,6 +3,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -65,13 +66,18 @@ void FirebaseWrapper::Start() {
     const int generation = w.generation;
     std::shared_ptr<IAppAnalyticsSdk> sdk = AppAnalyticsSdk::Shared();
     engine::Handle<FirebaseWrapper> self(this);
-    w.thread = std::thread([sdk, self, generation] {
+    auto check = [sdk, self, generation] {
         const AppAnalyticsDependencyStatus status = sdk->CheckDependencies();
         engine::MainThreadQueue::Post([self, generation, status] {
             if (W().generation != generation) return;
             if (FirebaseWrapper* wrapper = self.Get()) wrapper->OnDependencyCheck(status);
         });
-    });
+    };
+    // The continuation still waits for the next frame either way.
+    if (engine::Application::isRepeatable())
+        check();
+    else
+        w.thread = std::thread(check);
 }
 
 void FirebaseWrapper::OnDependencyCheck(AppAnalyticsDependencyStatus status) {

@@ -60,7 +60,7 @@ std::string ScreenSize() {
 void Send(const std::string& hit) {
     if (GoogleAnalytics::URL_BASE().empty()) {
         if (!noEndpointLogged)
-            engine::Log::Warning(std::string("GoogleAnalytics: no measurement endpoint is set (setting \"") +
+            engine::Log::Info(std::string("GoogleAnalytics: no measurement endpoint is set (setting \"") +
                                  GoogleAnalytics::ENDPOINT_SETTING + "\"); hits are not sent");
         noEndpointLogged = true;
         return;
@@ -158,6 +158,9 @@ void GoogleAnalytics::TrackPageview(const std::string& page) {
 void GoogleAnalytics::TrackEvent(const std::string& category, const std::optional<std::string>& action,
                                  const std::optional<std::string>& label, int value) {
     Record({"event", category, action, label, value});
+    // Every event the game reports, sent or not, as one line: scripted runs and testers read it.
+    engine::Log::Info("GoogleAnalytics: event \"" + category + "\" \"" + action.value_or("") + "\" \"" +
+                      label.value_or("") + "\"" + (value != NO_VALUE ? " " + std::to_string(value) : ""));
     if (state != STATE_INITIALIZING && state != STATE_ENABLED) return;
     std::string params = "ec=" + EscapeValue(category);
     if (action) params += "&ea=" + EscapeValue(*action);

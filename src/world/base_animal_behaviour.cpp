@@ -76,6 +76,9 @@ void PlayDollSound(Sounds sound, float volume, bool spatial, float x) {
 
 void SetDragging(engine::GameObject* go, bool on) {
     if (World* w = World::instance.Get()) {
+        // One line a pick-up and a let-go: scripted runs check the drag by it.
+        if (on != w->isDraggingObject && go)
+            engine::Log::Info(std::string(on ? "World: picked up " : "World: let go of ") + go->name);
         w->isDraggingObject = on;
         w->draggingObject = on ? go : nullptr;
     }

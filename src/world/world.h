@@ -177,6 +177,9 @@ public:
     engine::Handle<engine::GameObject> draggingObject;
     bool isDraggingObject = false;
     std::vector<engine::Handle<Painting>> paintings;
+    // The room holds at most this many dropped coins: further drops are refused silently, and a save
+    // that holds more (more than play can make) places only this many.
+    static constexpr size_t kTrashLimit = 51;
     TrashList listTrash;
     GiftList listGifts;
     // Layers the dolls' ground probe hits.

@@ -135,6 +135,13 @@ void World::LoadData() {
     // 1. Dropped coins. A loaded coin never stands further back than depth 0; its record keeps
     // the saved x and z.
     listTrash = SavedList<TrashList>("TrashList");
+    if (listTrash.list.size() > kTrashLimit) {
+        engine::Log::Warning(fmt::format("World: the save holds {} dropped coins, more than the room's {}; "
+                                         "only the first {} are placed",
+                                         listTrash.list.size(), kTrashLimit, kTrashLimit));
+        listTrash.list.resize(kTrashLimit);
+        SaveTrash();
+    }
     for (TrashData& record : listTrash.list) {
         const float z = std::min({record.z, 0.0f, 9.0f});
         const engine::Vector3 p = ApplyPosRestrictions(record.x, 0, z);

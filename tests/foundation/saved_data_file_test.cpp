@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/net/url.h"
 #include "engine/net/web_request.h"
+#include "engine/platform/device.h"
 #include "engine/platform/settings.h"
 #include "engine/storage/json_mapping.h"
 #include "engine/storage/persistent_data.h"
@@ -359,6 +360,18 @@ TEST_F(SavedDataFileTest, ErrorReportsQueryAndLimit) {
     SavedData::Init();
     SavedData::SendError("next run");
     EXPECT_EQ(ReportMessages(), std::vector<std::string>{"next run"});
+}
+
+// The bundle id is the device's text: one with characters of a query must not end or split it.
+TEST_F(SavedDataFileTest, ErrorReportEscapesTheBundleId) {
+    engine::Device::SetBundleIdentifier("air.com.kelvanto party&house=2#?");
+    SavedData::Init();
+    SavedData::SendError("e");
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0],
+              std::string(kEventServer) +
+                  "/v3/insert/temp_event?title=test&bundle_id=com.kelvanto%20party%26house%3D2%23%3F"
+                  "&param1=saved_data_error_v2&param2=error_message&event_data=e");
 }
 
 // The report as it leaves the machine: a GET through libcurl, its query in order, its message intact.

@@ -23,6 +23,9 @@ struct WindowOptions {
     // Step a fixed 1/60 s of game time per frame without pacing (as the screenshot mode does), so a
     // scripted run does not depend on the machine's speed.
     bool fixedFrames = false;
+    // Called before each frame is stepped with the game time at its start (scripted input and the
+    // scripted wall clock hook in here).
+    std::function<void(double gameSeconds)> beforeFrame;
     // Called after each frame is drawn and before it is shown, with the game time: a check program
     // can read the frame's pixels and push SDL events that the next frame takes as input. Returning
     // false ends the run (as closing the window does).

@@ -13,6 +13,7 @@ struct AppState {
     bool paused = false;
     int exitCode = 0;
     int targetFrameRate = -1;
+    bool repeatable = false;
 #ifdef NDEBUG
     bool debugBuild = false;
 #else
@@ -70,5 +71,7 @@ int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 bool Application::isDebugBuild() { return S().debugBuild; }
 void Application::SetDebugBuild(bool value) { S().debugBuild = value; }
+bool Application::isRepeatable() { return S().repeatable; }
+void Application::SetRepeatable(bool value) { S().repeatable = value; }
 
 }  // namespace engine

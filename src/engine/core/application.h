@@ -25,6 +25,11 @@ public:
     static void SetTargetFrameRate(int fps);
     static bool isDebugBuild();
     static void SetDebugBuild(bool value);
+
+    // A repeatable run (seeded and scripted): work that would go to a worker thread runs in line
+    // on the main thread instead, so its result reaches the same frame every time. Off by default.
+    static bool isRepeatable();
+    static void SetRepeatable(bool value);
 };
 
 }  // namespace engine
