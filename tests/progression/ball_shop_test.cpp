@@ -66,6 +66,7 @@ TEST_F(ShopTest, ThePriceOfTheNextBallClimbsTheLadder) {
     BallShopController::ownedCount = 0;  // no doll counted yet: the first price, not index -1
     EXPECT_EQ(shop().NextPrice(), 15);
 
+    AllowLog("BallShopController::OpenShop: no price for the next ball");
     BallShopController::ownedCount = 20;  // nothing left to sell
     shop().OpenShop();
     EXPECT_FALSE(ShopOpen());
@@ -134,6 +135,9 @@ TEST_F(ShopTest, WithoutABallToSellNoCoinsAreTaken) {
         SCOPED_TRACE(c.name);
         Restart();
         SavedData::Clear();
+        AllowLog("continuing from the preferences mirror");  // the save was cleared, its mirror not yet
+        AllowLog("[error] Available ball items count is: 0");
+        AllowLog("exist");  // each stale entry the purge takes out
         EnterRoom();
         SetCoins(100);
         if (c.emptyPool)
@@ -172,6 +176,7 @@ TEST_F(ShopTest, AfterThirteenPurchasesTheShopButtonStaysHidden) {
         SCOPED_TRACE(bought);
         Restart();
         SavedData::Clear();
+        AllowLog("continuing from the preferences mirror");  // the save was cleared, its mirror not yet
         SavedData::SetInt("FirstGiftCoins", 1);
         SavedData::SetInt("Coins", 5);
         SavedData::SetInt("bought_dolls_count", bought);
@@ -241,6 +246,7 @@ TEST_F(ShopTest, TheBadgeShowsAnAffordableBallOnlyWhileADollStandsInTheRoom) {
 }
 
 TEST_F(ShopTest, TheBadgeFitsItsSpriteIntoItsBoxAndSurvivesASpriteWithoutSize) {
+    AllowLog("the badge sprite 'Empty' has no size");
     EnterRoom();
     NewItemNotification& badge = *shop().newItemNotification.Get();
     badge.Show(NotificationType::NewShopItem, engine::Sprite::CreateSolid("Wide", 260, 130, engine::Color::Red()));

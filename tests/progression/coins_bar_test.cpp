@@ -73,6 +73,7 @@ TEST_F(CoinsTest, CoinsStillFlyingCountWhenTheCounterGoesOrTheGameQuits) {
         SCOPED_TRACE(c.name);
         Restart();
         SavedData::Clear();
+        AllowLog("continuing from the preferences mirror");  // the save was cleared, its mirror not yet
         EnterRoom();
         bar().AddCoins(4, {0, 0, 0});
         bar().AddCoins(3, {2, 0, 0});

@@ -17,7 +17,7 @@
 #include "progression/timer.h"
 #include "progression/zuzu_ball.h"
 #include "scenes/scenes.h"
-#include "support/engine_test.h"
+#include "support/scene_test.h"
 #include "world/world.h"
 
 namespace game::testing {
@@ -25,10 +25,10 @@ namespace game::testing {
 // The real house scene on its title menu, with the save store started as the service root would;
 // StartRoom runs the room start as the Play button's fade does. Taps go through the engine's
 // input (the event system and the house input) at 1/60 s frames.
-class HouseRoomTest : public testsupport::EngineTest {
+class HouseRoomTest : public testsupport::SceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         RegisterScenes();
         Kelvanto::SavedData::Init();
     }

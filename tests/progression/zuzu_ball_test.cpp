@@ -250,6 +250,7 @@ TEST_F(BallTest, LeavingBeforeTheFirstGiftsCameStillBringsThemAtTheNextRoomStart
         SCOPED_TRACE(quit ? "quit at 3 s" : "back to the title at 3 s");
         Restart();
         SavedData::Clear();
+        AllowLog("continuing from the preferences mirror");  // the save was cleared, its mirror not yet
         ZuzuBall* ball = FreeBall();
         ASSERT_NE(ball, nullptr);
         StepSeconds(10.1f);
@@ -359,6 +360,10 @@ TEST_F(BallTest, AnOpeningThatBringsNoDollGivesTheRoomBackItsTapsAndPanning) {
         SCOPED_TRACE(noData ? "a ball without a doll" : "a doll that cannot be made");
         Restart();
         SavedData::Clear();
+        AllowLog("continuing from the preferences mirror");  // the save was cleared, its mirror not yet
+        AllowLog(noData ? "ZuzuBall::SpawnAdult: the ball holds no doll"
+                        : "ZuzuBall::SpawnAdult: the doll Zarabel could not be made");
+        AllowLog("no skin named 'Zarabel_front'");
         ZuzuBall* ball = FreeBall();
         ASSERT_NE(ball, nullptr);
         StepSeconds(10.1f);
