@@ -184,6 +184,7 @@ void BallShopController::Buy() {
     }
     World* world = World::instance.Get();
     if (bar->value < *cost) {
+        engine::Log::Info(fmt::format("BallShopController: {} coins do not buy a {}-coin ball", bar->value, *cost));
         bar->CoinsNotEnough();
         if (SoundController* player = SoundController::instance.Get()) player->PlaySound(Sounds::NotEnough);
         if (world) {

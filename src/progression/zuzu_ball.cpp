@@ -82,6 +82,7 @@ void ZuzuBall::Update() {
     if (Timer* t = timer.Get(); t && t->IsDone()) {
         t->Hide();
         t->skipMinutes = 0;  // the saved skip stays
+        if (animalData) engine::Log::Info("ZuzuBall: " + DollTypesName(animalData->type) + "'s ball can open");
         if (engine::Animator* a = animator.Get()) a->SetTrigger("Jump");
     }
     if (tapToHatchCooldown > 0) tapToHatchCooldown -= engine::Time::deltaTime();
@@ -167,6 +168,7 @@ void ZuzuBall::InitTimer() {
         Timer::SetEggEndHatchTime(id, t->targetTime);
         SavedData::SetInt(Key("EggHatching", id), 1);
         t->Show();
+        engine::Log::Info(fmt::format("ZuzuBall: {}'s ball counts down {} s", DollTypesName(animalData->type), d));
     }
     timerStarted = true;
 }
@@ -284,6 +286,7 @@ void ZuzuBall::SpawnAdult() {
         engine::Tweens::DelayedCall(kFirstGiftsDelay, [at] { GiveFirstOpeningGifts(at); }).SetTarget(this);
     }
 
+    engine::Log::Info("ZuzuBall: " + DollTypesName(animalData->type) + " came out of the ball");
     if (CameraMovement* mover = Camera()) mover->ZoomToPosition(p.x, p.y, doll, 0.5f);
     if (ZuzuBallAnimController* look = zuzuBallAnimController.Get()) look->PlayOpenAnimation(doll->transform());
 }
@@ -299,6 +302,7 @@ void ZuzuBall::GiveFirstOpeningGifts(engine::Vector3 at) {
         world->CreateGift(GiftboxType::EyeSpy, true, at, -1);
     }
     SavedData::SetInt(kFirstGiftsPendingKey, 0);
+    engine::Log::Info("ZuzuBall: the first opening's gifts are in the room");
 }
 
 void ZuzuBall::ReplayPendingFirstOpeningGifts() {

@@ -418,9 +418,13 @@ void BuildRoom(World* world) {
         world->paintings.emplace_back(painting);
     }
 
-    // The ball's countdown: a backdrop of 1.25 x 0.8 and a bar that grows from its left end.
-    engine::Sprites::Register("Room/BallTimer", 125, 80);
-    engine::Sprites::Register("Room/BallTimerBar", 110, 12, 100, {0, 0.5f});
+    // The ball's countdown: a dark backdrop of 1.25 x 0.8 and a bar that grows from its left end
+    // (plain shapes without a name written on them, under the label).
+    if (!engine::Sprites::Contains("Room/BallTimer"))
+        engine::Sprites::Add("Room/BallTimer", engine::Sprite::CreateSolid("", 125, 80, Color(0.2f, 0.15f, 0.35f, 0.85f)));
+    if (!engine::Sprites::Contains("Room/BallTimerBar"))
+        engine::Sprites::Add("Room/BallTimerBar",
+                             engine::Sprite::CreateSolid("", 110, 10, Color(1, 0.85f, 0.3f, 1), 100, {0, 0.5f}));
 
     // Templates and scene tables of the room.
     world->prefabDoll = DollPrefab();
