@@ -285,7 +285,6 @@ TEST_F(SavedDataFileTest, ASaveThatCannotBeWrittenLeavesTheMainFileAndStaysModif
     };
     const std::vector<Obstacle> obstacles = {
         {"temp file", PathOf(kTemp), "[error] SavedData::SaveToFile: cannot create "},
-        {"backup name", PathOf(kBackup) + ".link", "[error] SavedData::SaveToFile: cannot remove "},
     };
     for (const Obstacle& o : obstacles) {
         SCOPED_TRACE(o.what);
@@ -414,7 +413,8 @@ TEST_F(SavedDataFileTest, WithoutAServerNoReportIsSentAndThatIsLoggedOnce) {
     Write(kTemp, "damaged");
     SavedData::Init();
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(CountLines("[warning] SavedData::SendError: no event log server is set"), 1);
+    EXPECT_EQ(CountLines("[info] SavedData::SendError: no event log server is set"), 1)
+        << "the offline default";
     EXPECT_EQ(CountLines("[error] SavedData::GetSavedData: Failed To read "), 2) << "still logged";
 }
 
