@@ -31,7 +31,8 @@ bool Blank(const std::string& text) {
     return true;
 }
 
-std::string TwoDigits(long long v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
+// At least two digits (a leading "0" up to 9).
+std::string TwoDigits(long long v) { return fmt::format("{:02}", v); }
 
 }  // namespace
 
