@@ -43,6 +43,20 @@ void Steps(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) engine::FrameLoop::Step(kFrame);
 }
 
+// A save of ten adult dolls, seen before, spread over the room.
+void SaveTenDolls() {
+    SavedData::Init();
+    for (int t = 0; t < kDolls; ++t) {
+        const std::string name = game::DollTypesName(t);
+        SavedData::SetInt(name, 1);
+        SavedData::SetInt(name + "Number", t);
+        SavedData::SetInt("dollId " + std::to_string(t) + "_first_time_appear", 1);
+        SavedData::SetString(name + "x", std::to_string(-10 + 2 * t) + ".00");
+        SavedData::SetString(name + "z", std::to_string(t % 3 - 2) + ".00");
+    }
+    SavedData::SetInt("DollID", kDolls);
+}
+
 // The house room loaded from a save of ten adult dolls spread over the room, stepped until the dolls
 // are under way; null (and the state skipped) when it does not come up. `folder` holds the save.
 game::World* BuildRoom(benchmark::State& state, std::string& folder) {
@@ -52,16 +66,7 @@ game::World* BuildRoom(benchmark::State& state, std::string& folder) {
     engine::Log::SetEchoToStderr(false);
     engine::PersistentData::SetPath(folder);
     engine::Random::InitState(2026);
-    SavedData::Init();
-    for (int t = 0; t < kDolls; ++t) {
-        const std::string name = game::DollTypesName(t);
-        SavedData::SetInt(name, 1);
-        SavedData::SetInt(name + "Number", t);
-        SavedData::SetInt("dollId " + std::to_string(t) + "_first_time_appear", 1);  // seen before
-        SavedData::SetString(name + "x", std::to_string(-10 + 2 * t) + ".00");
-        SavedData::SetString(name + "z", std::to_string(t % 3 - 2) + ".00");
-    }
-    SavedData::SetInt("DollID", kDolls);
+    SaveTenDolls();
 
     game::RegisterScenes();
     engine::SceneManager::LoadScene("Game");
@@ -107,6 +112,43 @@ void BM_RoomFrameWithTenDolls(benchmark::State& state) {
     engine::ProcessState::ResetAll();
     std::filesystem::remove_all(folder);
 }
+
+// The start of the room (house scene built, Play, the room loaded and one second stepped) from a save
+// with the ten dolls and state.range(0) dropped coins in its list: the room places at most its drop
+// limit, so a damaged save with thousands costs what a full room costs.
+void BM_RoomStartWithSavedCoins(benchmark::State& state) {
+    const int coins = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        char pattern[] = "/tmp/partyhouse-room-bench-XXXXXX";
+        const std::string folder = ::mkdtemp(pattern);
+        engine::ProcessState::ResetAll();
+        engine::Log::SetEchoToStderr(false);
+        engine::PersistentData::SetPath(folder);
+        engine::Random::InitState(2026);
+        SaveTenDolls();
+        std::string list = "{\"list\":[";
+        for (int i = 0; i < coins; ++i)
+            list += std::string(i ? "," : "") + "{\"x\":" + std::to_string(i % 20 - 10) + ",\"z\":-1,\"y\":0,\"coinAmount\":1}";
+        SavedData::SetJSON("TrashList", list + "]}");
+        game::RegisterScenes();
+        state.ResumeTiming();
+
+        engine::SceneManager::LoadScene("Game");
+        engine::FrameLoop::Step(kFrame);
+        if (game::World* world = game::World::instance.Get()) world->StartGame();
+        for (int i = 0; i < 600 && !game::World::inGame; ++i) engine::FrameLoop::Step(kFrame);
+        Steps(1);
+
+        state.PauseTiming();
+        game::World* world = game::World::instance.Get();
+        state.counters["coins_placed"] = world ? static_cast<double>(world->listTrash.list.size()) : -1;
+        engine::ProcessState::ResetAll();
+        std::filesystem::remove_all(folder);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RoomStartWithSavedCoins)->Arg(0)->Arg(51)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RoomFrameDrawnInTheWindow(benchmark::State& state) {
     constexpr int kWidth = 1280, kHeight = 720;

@@ -17,8 +17,6 @@ namespace game {
 
 namespace {
 
-// The room holds at most this many dropped coins; further drops are refused silently.
-constexpr size_t kTrashLimit = 51;
 constexpr float kCoinDelay = 1;
 constexpr float kCoinDepthOffset = 1.05f;  // the coin lies in front of the doll's feet
 constexpr float kCoinHeightOffset = 0.05f;
@@ -67,7 +65,7 @@ void BaseAnimalBehaviour::CreateTrash(bool /*forcePoop*/, bool /*forceCoin*/) {
                              " drops no coin");
         return;
     }
-    if (world->listTrash.list.size() >= kTrashLimit) {
+    if (world->listTrash.list.size() >= World::kTrashLimit) {
         trashTimer = engine::Random::Range(trashTimeMin, trashTimeMax);
         return;
     }

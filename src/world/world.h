@@ -166,6 +166,8 @@ public:
     engine::Prefab prefabCapsule;
     engine::Prefab prefabGiftCoins;
     engine::Prefab prefabTrash;
+    // A coin flying to the counter (CoinsBar), under the house's user-interface container.
+    engine::Prefab prefabCoin;
     engine::Prefab poofFX;
     engine::Prefab poofFXNight;
     engine::Prefab prefabFXStars;
@@ -175,6 +177,9 @@ public:
     engine::Handle<engine::GameObject> draggingObject;
     bool isDraggingObject = false;
     std::vector<engine::Handle<Painting>> paintings;
+    // The room holds at most this many dropped coins: further drops are refused silently, and a save
+    // that holds more (more than play can make) places only this many.
+    static constexpr size_t kTrashLimit = 51;
     TrashList listTrash;
     GiftList listGifts;
     // Layers the dolls' ground probe hits.
@@ -185,6 +190,8 @@ public:
     std::vector<engine::Handle<ZuzuBall>> zuzuBalls;
     // Ball x positions by doll id.
     std::vector<float> eggPositions;
+    // Hatch seconds of a new ball by the number of dolls handed out (ZuzuBall::InitTimer).
+    std::vector<float> timersEggHatch;
     std::vector<SpawnClampPositionZ> spawnRestrictions;
 
     // ---- bound to the scene's buttons and toggles ----

@@ -12,6 +12,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/printable_text.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
@@ -35,6 +36,7 @@
 #include "progression/giftbox.h"
 #include "progression/items_display.h"
 #include "progression/lock_area_controller.h"
+#include "progression/timer.h"
 #include "progression/zuzu_ball.h"
 #include "world/black_light_toggle.h"
 #include "world/collideable.h"
@@ -68,7 +70,8 @@ List SavedList(const std::string& key) {
     std::string error;
     if (!engine::Json::FromJson(text, list, &error)) {
         engine::Log::Error(
-            fmt::format("World: the saved \"{}\" is not a valid list ({}); it is read as empty", key, error));
+            fmt::format("World: the saved \"{}\" is not a valid list ({}); it is read as empty", key,
+                        engine::PrintableText(error)));
         return List{};
     }
     return list;
@@ -82,7 +85,7 @@ int64_t SavedSeconds(const std::string& key, int64_t defaultValue) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) {
-        engine::Log::Error(fmt::format("World: the saved \"{}\" is not a number: \"{}\"", key, text));
+        engine::Log::Error(fmt::format("World: the saved \"{}\" is not a number: \"{}\"", key, engine::PrintableText(text)));
         return defaultValue;
     }
     return value;
@@ -134,6 +137,13 @@ void World::LoadData() {
     // 1. Dropped coins. A loaded coin never stands further back than depth 0; its record keeps
     // the saved x and z.
     listTrash = SavedList<TrashList>("TrashList");
+    if (listTrash.list.size() > kTrashLimit) {
+        engine::Log::Warning(fmt::format("World: the save holds {} dropped coins, more than the room's {}; "
+                                         "only the first {} are placed",
+                                         listTrash.list.size(), kTrashLimit, kTrashLimit));
+        listTrash.list.resize(kTrashLimit);
+        SaveTrash();
+    }
     for (TrashData& record : listTrash.list) {
         const float z = std::min({record.z, 0.0f, 9.0f});
         const engine::Vector3 p = ApplyPosRestrictions(record.x, 0, z);
@@ -470,7 +480,7 @@ void World::SpawnVobbleBall(AnimalData data, std::optional<engine::Vector3> posi
     if (!ball) return;
     auto* zuzu = ball->GetComponent<ZuzuBall>();
     BlackLightToggle::AddSpriteRendererObject(ball->GetComponent<engine::SpriteRenderer>());
-    if (zuzu) RegisterSprites(zuzu->timer.Get());
+    if (zuzu && zuzu->timer) RegisterSprites(zuzu->timer->gameObject());
     if (zuzu) zuzu->InitBall(data);
     ball->AddComponent<Saveable>()->key = name;
 }

@@ -33,7 +33,7 @@
 #include "progression/items_display.h"
 #include "progression/zuzu_ball.h"
 #include "scenes/scenes.h"
-#include "support/engine_test.h"
+#include "support/scene_test.h"
 #include "world/doll_behaviour.h"
 #include "world/doll_prefab.h"
 #include "world/saveable.h"
@@ -49,10 +49,10 @@ using Kelvanto::SavedData;
 constexpr float kSlope = 2.7475f;
 
 // The real house scene, loaded on its title menu; the tests set the save and run the room's steps.
-class RoomTest : public testsupport::EngineTest {
+class RoomTest : public testsupport::SceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         RegisterScenes();
         SavedData::Init();
     }
@@ -206,6 +206,19 @@ TEST_F(RoomTest, SavedCoinsNeverStandBehindDepthZeroButKeepTheirRecords) {
     EXPECT_FLOAT_EQ(world().listTrash.list[0].z, 0.8f) << "the saved depth stays";
 }
 
+TEST_F(RoomTest, ASaveWithMoreCoinsThanTheRoomHoldsPlacesOnlyTheLimit) {
+    LoadHouse();
+    AllowLog("[warning] World: the save holds 500 dropped coins");
+    TrashList saved;
+    for (int i = 0; i < 500; ++i) saved.list.push_back(TrashData(static_cast<float>(i % 20) - 10, -1, 1));
+    SavedData::SetJSON("TrashList", engine::Json::ToJson(saved));
+    world().LoadData();
+    EXPECT_EQ(world().listTrash.list.size(), World::kTrashLimit);
+    EXPECT_EQ(Saved<TrashList>("TrashList").list.size(), World::kTrashLimit);
+    EXPECT_TRUE(LogContains("[warning] World: the save holds 500 dropped coins, more than the room's 51; only the "
+                            "first 51 are placed"));
+}
+
 struct AdultCase {
     float savedX, savedZ;
     float x, z;
@@ -255,10 +268,10 @@ TEST_P(FirstBallTest, AnEmptyRoomGetsTheFreeFirstBallAtTheEggPositionOfItsId) {
     EXPECT_LE(p.y, -0.8f);
     EXPECT_FLOAT_EQ(p.z, p.y * kSlope);
     EXPECT_EQ(balls[0]->gameObject()->tag, "AnimalBaby");
-    ASSERT_TRUE(balls[0]->data);
+    ASSERT_TRUE(balls[0]->animalData);
     const int id = c.savedDollId.value_or(0);
-    EXPECT_EQ(balls[0]->data->id, id);
-    EXPECT_EQ(balls[0]->data->type, 0);
+    EXPECT_EQ(balls[0]->animalData->id, id);
+    EXPECT_EQ(balls[0]->animalData->type, 0);
 
     EXPECT_EQ(SavedData::GetInt("Zarabel", -1), 0);
     EXPECT_EQ(SavedData::GetInt("ZarabelNumber", -1), id);
@@ -283,8 +296,8 @@ TEST_F(RoomTest, ASavedBallOrDollMeansNoFreeBallButCountsAsHandedOut) {
     StartRoom();
     const auto balls = Balls();
     ASSERT_EQ(balls.size(), 1u);
-    EXPECT_EQ(balls[0]->data->id, 4);
-    EXPECT_EQ(balls[0]->data->type, 1);
+    EXPECT_EQ(balls[0]->animalData->id, 4);
+    EXPECT_EQ(balls[0]->animalData->type, 1);
     EXPECT_FLOAT_EQ(balls[0]->transform()->position().x, 6.5f);
     EXPECT_FLOAT_EQ(balls[0]->transform()->position().y, -2 / kSlope);
     EXPECT_EQ(SavedData::GetInt("Zarabel", -1), -1) << "no free ball";
@@ -294,6 +307,7 @@ TEST_F(RoomTest, ASavedBallOrDollMeansNoFreeBallButCountsAsHandedOut) {
 
 TEST_F(RoomTest, ADollWhoseSkinIsMissingIsNeverRegistered) {
     LoadHouse();
+    AllowLog("[error] Skeleton 'NoSkins': no skin named ");
     // The house's doll template, with skeleton data that has no skins.
     world().prefabDoll =
         engine::Prefab{"SkinlessDoll", [](GameObject& root) {
@@ -511,6 +525,7 @@ TEST_F(RoomTest, TheFirstCoinsGiftComesOnceThereAreCoins) {
 
 TEST_F(RoomTest, DamagedSavedValuesGetTheirDefaultsAndTheRoomStillBuilds) {
     LoadHouse();
+    AllowLog("[error] World: the saved \"");
     SavedData::SetString("Coins", "lots");
     SavedData::SetString("DollID", "7x");
     SavedData::SetString("Mimsel", "adult");
@@ -658,7 +673,7 @@ TEST_F(RoomTest, TheRoomComesBackAfterARestart) {
     EXPECT_EQ(world().dolls[0]->animalData->type, 1);
     ASSERT_EQ(Balls().size(), 1u);
     EXPECT_FLOAT_EQ(Balls()[0]->transform()->position().x, ballAt.x);
-    EXPECT_EQ(Balls()[0]->data->id, 0);
+    EXPECT_EQ(Balls()[0]->animalData->id, 0);
     EXPECT_EQ(SavedData::GetInt("Zarabel", -1), 0);
     EXPECT_EQ(SavedData::GetInt("DollID", -1), 1);
     EXPECT_EQ(SavedData::GetString("babyType0", ""), "Egg");

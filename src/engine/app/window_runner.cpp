@@ -21,6 +21,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/device.h"
+#include "engine/platform/quiet_stderr.h"
 #include "engine/render/png.h"
 
 namespace engine {
@@ -146,7 +147,12 @@ bool HandleEvent(const SDL_Event& e, SDL_Window* window, int logicalW, int logic
 int RunWindow(const WindowOptions& options) {
     // The mouse stays the mouse: the engine makes its own touch of it (finger 0 while held).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Without a display SDL's video drivers print lines of their own first; we report it in one.
+    const bool videoStarted = [] {
+        QuietStderr quiet;
+        return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }();
+    if (!videoStarted) {
         std::fprintf(stderr, "partyhouse: no display to open a window on (%s); use --headless --seconds S\n",
                      SDL_GetError());
         SDL_Quit();

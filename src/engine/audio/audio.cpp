@@ -303,7 +303,7 @@ bool Audio::UseSdlMixer() {
     if (!sdl->Open(error)) {
         if (!s.deviceWarned) {
             s.deviceWarned = true;
-            Log::Warning("Audio: no sound device (" + error + "); sounds stay silent");
+            Log::Warning("Audio: no sound device (" + error + "); the game runs silent");
         }
         return false;
     }

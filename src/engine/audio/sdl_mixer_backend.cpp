@@ -1,5 +1,7 @@
 #include "engine/audio/sdl_mixer_backend.h"
 
+#include "engine/platform/quiet_stderr.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -50,6 +52,8 @@ SdlMixerBackend::~SdlMixerBackend() { Close(); }
 
 bool SdlMixerBackend::Open(std::string& error) {
     if (open_) return true;
+    // Without a sound device the sound system prints lines of its own; the caller reports one.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

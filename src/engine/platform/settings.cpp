@@ -24,6 +24,17 @@ SettingsState& State() {
     return s.Get();
 }
 
+// The deployment settings that hold addresses, names and texts (assets/settings.json lists them).
+bool IsTextSetting(const std::string& key) {
+    static const char* const kText[] = {
+        "config_server_primary", "config_server_secondary", "event_log_server", "analytics_measurement_endpoint",
+        "remote_log_url", "bundle_id", "app_version", "debug_access_text", "privacy_host_kelvanto",
+        "privacy_host_morrowix", "privacy_url_quendle"};
+    for (const char* k : kText)
+        if (key == k) return true;
+    return false;
+}
+
 // Collects the members of one flat object. A SAX reader rather than a parsed document, because a
 // parsed document forgets how a number was written and we want the file's own text.
 class FlatObjectReader : public nlohmann::json_sax<nlohmann::json> {
@@ -35,11 +46,12 @@ public:
     bool syntaxError = false;
     bool sawObject = false;
 
-    bool null() override { return Scalar(""); }
-    bool boolean(bool v) override { return Scalar(v ? "true" : "false"); }
-    bool number_integer(number_integer_t v) override { return Scalar(std::to_string(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return Scalar(std::to_string(v)); }
-    bool number_float(number_float_t, const string_t& text) override { return Scalar(text); }
+    // null is no value at all: a setting is either given or left out.
+    bool null() override { return Refuse("must not be null"); }
+    bool boolean(bool v) override { return NonText(v ? "true" : "false"); }
+    bool number_integer(number_integer_t v) override { return NonText(std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return NonText(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& text) override { return NonText(text); }
     bool string(string_t& v) override { return Scalar(v); }
     bool binary(binary_t&) override { return Refuse(); }
     bool start_object(std::size_t) override {
@@ -77,9 +89,15 @@ private:
         values[key_] = std::move(text);  // a repeated key: the last one counts
         return true;
     }
-    bool Refuse() {
+    // A number or true/false: its text, except for the settings the program reads as addresses,
+    // names and texts, where it is a mistake in the file (a server address of 5).
+    bool NonText(std::string text) {
+        if (depth_ != 0 && IsTextSetting(key_)) return Refuse("must be text (a JSON string)");
+        return Scalar(std::move(text));
+    }
+    bool Refuse(const char* what = "must be text, a number or true/false") {
         errorText = depth_ == 0 ? "must hold one JSON object of text values"
-                                : "the value of \"" + key_ + "\" must be text, a number or true/false";
+                                : "the value of \"" + key_ + "\" " + what;
         return false;
     }
 };
@@ -105,19 +123,30 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& error
         error = "Settings: cannot read " + path + ": it is a folder";
         return false;
     }
+    // A device or a pipe could be read for ever: only a plain file of bounded size is a settings file.
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = "Settings: cannot read " + path + ": not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         int err = errno;
         error = "Settings: cannot read " + path + ": " + (err ? std::strerror(err) : "cannot open");
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    std::string text(Settings::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         error = "Settings: cannot read " + path + ": read error";
         return false;
     }
-    out = buffer.str();
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > Settings::kMaxFileBytes) {
+        error = "Settings: " + path + " is larger than 1 MiB";
+        return false;
+    }
+    out = std::move(text);
     return true;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 list(APPEND ENGINE_SOURCES
   engine/platform/device.cpp
   engine/platform/main_thread_queue.cpp
+  engine/platform/quiet_stderr.cpp
   engine/platform/settings.cpp
   engine/platform/wall_clock.cpp
 )

@@ -192,10 +192,20 @@ bool ParseReal(std::string_view text, const CultureInfo& culture, T& out, Number
         out = sign < 0 ? -T(0) : T(0);
         return true;
     }
-    std::string number = sign < 0 ? "-" : "";
-    number += integer.empty() ? "0" : integer;
-    if (!fraction.empty()) number += "." + fraction;
-    number += "e" + std::to_string(exponent);
+    // Appended piece by piece: "." + fraction style temporaries set off GCC 12's -Wrestrict.
+    std::string number;
+    number.reserve(integer.size() + fraction.size() + 16);
+    if (sign < 0) number.push_back('-');
+    if (integer.empty())
+        number.push_back('0');
+    else
+        number.append(integer);
+    if (!fraction.empty()) {
+        number.push_back('.');
+        number.append(fraction);
+    }
+    number.push_back('e');
+    number.append(std::to_string(exponent));
 
     T value{};
     auto result = std::from_chars(number.data(), number.data() + number.size(), value);

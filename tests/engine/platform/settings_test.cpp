@@ -39,7 +39,6 @@ TEST_F(SettingsTest, ReadsAFlatObjectKeepingTheFileText) {
         "negative": -7,
         "enabled": true,
         "muted": false,
-        "nothing": null,
         "accent": "caf\u00e9",
         "twice": "first",
         "twice": "second"
@@ -52,7 +51,7 @@ TEST_F(SettingsTest, ReadsAFlatObjectKeepingTheFileText) {
     struct Case { const char* key; const char* value; };
     for (auto c : {Case{"server", "https://config.example.test/apps/"}, Case{"ratio", "1.50"}, Case{"big", "1e3"},
                    Case{"count", "42"}, Case{"negative", "-7"}, Case{"enabled", "true"}, Case{"muted", "false"},
-                   Case{"nothing", ""}, Case{"accent", "caf\xc3\xa9"}, Case{"twice", "second"}}) {
+                   Case{"accent", "caf\xc3\xa9"}, Case{"twice", "second"}}) {
         EXPECT_TRUE(Settings::Has(c.key)) << c.key;
         EXPECT_EQ(Settings::Get(c.key, "default"), c.value) << c.key;
     }
@@ -87,6 +86,15 @@ TEST_F(SettingsTest, MissingFileIsAOneLineErrorAndKeepsValues) {
     EXPECT_EQ(error, "Settings: cannot read " + dir.str() + ": it is a folder");
 }
 
+TEST_F(SettingsTest, OnlyABoundedRegularFileIsRead) {
+    std::string error;
+    EXPECT_FALSE(Settings::LoadFile("/dev/zero", error));
+    EXPECT_EQ(error, "Settings: cannot read /dev/zero: not a regular file");
+    std::string big = Write("big.json", "{\"k\": \"" + std::string(Settings::kMaxFileBytes, 'x') + "\"}");
+    EXPECT_FALSE(Settings::LoadFile(big, error));
+    EXPECT_EQ(error, "Settings: " + big + " is larger than 1 MiB");
+}
+
 TEST_F(SettingsTest, UnparsableFileNamesThePositionButNoneOfTheText) {
     struct Case { const char* text; const char* where; };
     const Case cases[] = {
@@ -118,6 +126,10 @@ TEST_F(SettingsTest, ValidJsonOfTheWrongShapeIsRefused) {
         {"null", "must hold one JSON object of text values"},
         {R"({"servers": {"primary": "x"}})", "the value of \"servers\" must be text, a number or true/false"},
         {R"({"ok": "1", "list": [1, 2]})", "the value of \"list\" must be text, a number or true/false"},
+        {R"({"ok": "1", "nothing": null})", "the value of \"nothing\" must not be null"},
+        {R"({"ok": "1", "config_server_primary": null})", "the value of \"config_server_primary\" must not be null"},
+        {R"({"ok": "1", "config_server_primary": 5})", "the value of \"config_server_primary\" must be text (a JSON string)"},
+        {R"({"ok": "1", "bundle_id": true})", "the value of \"bundle_id\" must be text (a JSON string)"},
     };
     for (const auto& c : cases) {
         std::string path = Write("shape.json", c.text);
