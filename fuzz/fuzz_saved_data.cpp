@@ -2,7 +2,7 @@
 // preferences file (which holds the mirror) with any bytes, each present or absent, in a real data
 // folder. Besides never throwing or crashing:
 //   - after the start the main file is in the save file's own form and holds exactly the store;
-//   - a main file that parses is the one the store comes from;
+//   - a main file in the store's own form is the one the store comes from;
 //   - every save error report carries a logged error line, escaped so that the address holds
 //     nothing but address characters, and there are at most five;
 //   - the next start loads that main file cleanly (no warning, error, report or recovery event),
@@ -132,6 +132,44 @@ std::string AsFileGivesBack(const std::string& stored) {
     return out;
 }
 
+// Bytes that are no UTF-8 as the file has them: each one a U+FFFD (JSON texts cannot hold them;
+// the preferences store, whose values may come into the store, can).
+std::string AsUtf8(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        auto cont = [&](size_t j, unsigned lo = 0x80, unsigned hi = 0xBF) {
+            return j < s.size() && static_cast<unsigned char>(s[j]) >= lo &&
+                   static_cast<unsigned char>(s[j]) <= hi;
+        };
+        size_t n = 0;
+        if (c < 0x80)
+            n = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            n = cont(i + 1) ? 2 : 0;
+        else if (c == 0xE0)
+            n = cont(i + 1, 0xA0) && cont(i + 2) ? 3 : 0;
+        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+            n = cont(i + 1) && cont(i + 2) ? 3 : 0;
+        else if (c == 0xED)
+            n = cont(i + 1, 0x80, 0x9F) && cont(i + 2) ? 3 : 0;
+        else if (c == 0xF0)
+            n = cont(i + 1, 0x90) && cont(i + 2) && cont(i + 3) ? 4 : 0;
+        else if (c >= 0xF1 && c <= 0xF3)
+            n = cont(i + 1) && cont(i + 2) && cont(i + 3) ? 4 : 0;
+        else if (c == 0xF4)
+            n = cont(i + 1, 0x80, 0x8F) && cont(i + 2) && cont(i + 3) ? 4 : 0;
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
 // The main file after a launch: in the strict form, and exactly the store.
 Pairs CheckMainFile() {
     const std::string path = Folder() + "/" + SavedData::SAVED_DATA_FILE;
@@ -146,7 +184,8 @@ Pairs CheckMainFile() {
     if (parsed.pairs.size() != store.size()) std::abort();
     Pairs out;
     for (size_t i = 0; i < store.size(); ++i) {
-        if (parsed.pairs[i].k != store[i].first || parsed.pairs[i].v != AsFileGivesBack(store[i].second))
+        if (parsed.pairs[i].k != AsUtf8(store[i].first) ||
+            parsed.pairs[i].v != AsUtf8(AsFileGivesBack(store[i].second)))
             std::abort();
         out.emplace_back(parsed.pairs[i].k, parsed.pairs[i].v);
     }
@@ -205,10 +244,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Pairs firstFile = CheckMainFile();
     CheckReports(first);
 
-    // A main file that parses is the store's source (unless the save was found in an older folder).
+    // A main file in the store's own form is the store's source (unless the save was found in an
+    // older folder).
     SavedDataParserPairs main;
-    if ((present & 1u) && engine::Json::FromJson(std::string(texts[0]), main) &&
-        !Recovered(first, "data_path_changed")) {
+    if ((present & 1u) && SavedData::IsSaveFileText(texts[0]) &&
+        engine::Json::FromJson(std::string(texts[0]), main) && !Recovered(first, "data_path_changed")) {
         for (size_t i = 0; i < main.pairs.size(); ++i) {
             const auto& [k, v] = main.pairs[i];
             bool later = false;  // a key twice keeps its last value
@@ -231,7 +271,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SavedData::first_run || SavedData::player_id != player) std::abort();
     if (SavedData::session_num != (sessions < INT_MAX ? sessions + 1 : INT_MAX)) std::abort();
     const Pairs secondFile = CheckMainFile();
-    if (secondFile.size() != firstFile.size()) std::abort();
+    // Values the preferences mirror holds and the file lacks join the store at a start that has the
+    // mirror, after the file's own, with a line. (After a first run on preferences that lost only the
+    // flag of the mirror, that start is the second one.)
+    if (secondFile.size() < firstFile.size()) std::abort();
+    if (secondFile.size() > firstFile.size()) {
+        const std::string line = "SavedData::Init: " + std::to_string(secondFile.size() - firstFile.size()) +
+                                 " values missing from the save file were taken from the preferences mirror";
+        bool said = false;
+        for (const auto& [level, text] : second.log) said = said || text == line;
+        if (!said) std::abort();
+    }
     for (size_t i = 0; i < firstFile.size(); ++i) {
         const auto& [k, v] = firstFile[i];
         if (secondFile[i].first != k) std::abort();
