@@ -43,6 +43,20 @@ void Steps(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) engine::FrameLoop::Step(kFrame);
 }
 
+// A save of ten adult dolls, seen before, spread over the room.
+void SaveTenDolls() {
+    SavedData::Init();
+    for (int t = 0; t < kDolls; ++t) {
+        const std::string name = game::DollTypesName(t);
+        SavedData::SetInt(name, 1);
+        SavedData::SetInt(name + "Number", t);
+        SavedData::SetInt("dollId " + std::to_string(t) + "_first_time_appear", 1);
+        SavedData::SetString(name + "x", std::to_string(-10 + 2 * t) + ".00");
+        SavedData::SetString(name + "z", std::to_string(t % 3 - 2) + ".00");
+    }
+    SavedData::SetInt("DollID", kDolls);
+}
+
 // The house room loaded from a save of ten adult dolls spread over the room, stepped until the dolls
 // are under way; null (and the state skipped) when it does not come up. `folder` holds the save.
 game::World* BuildRoom(benchmark::State& state, std::string& folder) {
@@ -52,16 +66,7 @@ game::World* BuildRoom(benchmark::State& state, std::string& folder) {
     engine::Log::SetEchoToStderr(false);
     engine::PersistentData::SetPath(folder);
     engine::Random::InitState(2026);
-    SavedData::Init();
-    for (int t = 0; t < kDolls; ++t) {
-        const std::string name = game::DollTypesName(t);
-        SavedData::SetInt(name, 1);
-        SavedData::SetInt(name + "Number", t);
-        SavedData::SetInt("dollId " + std::to_string(t) + "_first_time_appear", 1);  // seen before
-        SavedData::SetString(name + "x", std::to_string(-10 + 2 * t) + ".00");
-        SavedData::SetString(name + "z", std::to_string(t % 3 - 2) + ".00");
-    }
-    SavedData::SetInt("DollID", kDolls);
+    SaveTenDolls();
 
     game::RegisterScenes();
     engine::SceneManager::LoadScene("Game");
@@ -121,16 +126,7 @@ void BM_RoomStartWithSavedCoins(benchmark::State& state) {
         engine::Log::SetEchoToStderr(false);
         engine::PersistentData::SetPath(folder);
         engine::Random::InitState(2026);
-        SavedData::Init();
-        for (int t = 0; t < kDolls; ++t) {
-            const std::string name = game::DollTypesName(t);
-            SavedData::SetInt(name, 1);
-            SavedData::SetInt(name + "Number", t);
-            SavedData::SetInt("dollId " + std::to_string(t) + "_first_time_appear", 1);
-            SavedData::SetString(name + "x", std::to_string(-10 + 2 * t) + ".00");
-            SavedData::SetString(name + "z", "-1.00");
-        }
-        SavedData::SetInt("DollID", kDolls);
+        SaveTenDolls();
         std::string list = "{\"list\":[";
         for (int i = 0; i < coins; ++i)
             list += std::string(i ? "," : "") + "{\"x\":" + std::to_string(i % 20 - 10) + ",\"z\":-1,\"y\":0,\"coinAmount\":1}";

@@ -10,7 +10,12 @@ namespace Kelvanto {
 // ("<what> <path>: <reason>"). Main thread only.
 class DurableFile {
 public:
+    // A regular file (or a link to one) is at path.
     static bool Exists(const std::string& path);
+    // Something other than a regular file is at path (a folder, a device ...): no file can be
+    // written there.
+    static bool OccupiedByOther(const std::string& path);
+    static bool IsFolder(const std::string& path);
     static bool ReadAll(const std::string& path, std::string& out, std::string& error);
     // Creates or truncates path, writes all bytes and flushes the file to the disk.
     static bool WriteAndSync(const std::string& path, std::string_view bytes, std::string& error);

@@ -1,5 +1,7 @@
 #include "foundation/google_analytics.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -159,8 +161,8 @@ void GoogleAnalytics::TrackEvent(const std::string& category, const std::optiona
                                  const std::optional<std::string>& label, int value) {
     Record({"event", category, action, label, value});
     // Every event the game reports, sent or not, as one line: scripted runs and testers read it.
-    engine::Log::Info("GoogleAnalytics: event \"" + category + "\" \"" + action.value_or("") + "\" \"" +
-                      label.value_or("") + "\"" + (value != NO_VALUE ? " " + std::to_string(value) : ""));
+    engine::Log::Info(fmt::format("GoogleAnalytics: event \"{}\" \"{}\" \"{}\"{}", category, action.value_or(""),
+                                  label.value_or(""), value != NO_VALUE ? fmt::format(" {}", value) : ""));
     if (state != STATE_INITIALIZING && state != STATE_ENABLED) return;
     std::string params = "ec=" + EscapeValue(category);
     if (action) params += "&ea=" + EscapeValue(*action);

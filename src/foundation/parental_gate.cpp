@@ -151,7 +151,7 @@ ParentalGate* ParentalGate::Build(engine::Transform* parent, int buttons) {
         gate->answersObj.push_back(button);
     }
     engine::Button* close = makeButton("Close", {0, -220});
-    if (engine::Text* label = Label(close)) label->text = "X";
+    if (engine::Text* label = Label(close)) label->text.assign(1, 'X');  // GCC 12 -Wrestrict on = "X"
     close->onClick.AddListener([self] {
         if (ParentalGate* g = self.Get()) g->Close();
     });

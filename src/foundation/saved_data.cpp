@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/printable_text.h"
 #include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -79,6 +80,7 @@ struct StoreState {
     OrderedPairs pairs;
     std::set<std::string> mirrorKeys;
     bool mirrorKeysChanged = false;
+    bool mirrorKeysRead = false;  // the list of mirrored keys was in the preferences and readable
 };
 StoreState& S() {
     static engine::ResettableState<StoreState> s;
@@ -103,6 +105,7 @@ void LoadMirrorKeys() {
     auto& s = S();
     s.mirrorKeys.clear();
     s.mirrorKeysChanged = false;
+    s.mirrorKeysRead = false;
     std::string text = PlayerPrefs::GetString(SavedData::PREF_MIRROR_KEYS, "");
     if (text.empty()) return;
     auto list = engine::Json::Parse(text);
@@ -111,6 +114,7 @@ void LoadMirrorKeys() {
         s.mirrorKeysChanged = true;
         return;
     }
+    s.mirrorKeysRead = true;
     for (const auto& key : *list)
         if (key.is_string()) s.mirrorKeys.insert(key.get<std::string>());
 }
@@ -118,6 +122,39 @@ void LoadMirrorKeys() {
 void NoteMirrored(const std::string& key) {
     auto& s = S();
     if (s.mirrorKeys.insert(key).second) s.mirrorKeysChanged = true;
+}
+
+bool IsPreferencesOnlyKey(const std::string& key) {
+    return key == SavedData::PREF_DATA_PATH || key == SavedData::PREF_HAS_BACKUP ||
+           key == SavedData::PREF_MIRROR_KEYS;
+}
+
+// Every mirrored value the dictionary lacks goes into it, so the next save writes it to the file
+// again: after a recovery from the mirror (both files unusable) the file would otherwise shrink to
+// the identity keys and a later loss of the preferences would take every other value with it.
+// The file's own values stay. The identity keys come first, as in a file the store writes. Without
+// a readable list of mirrored keys, every text entry of the preferences store but the store's own
+// is taken (other code keeps only numbers there). Returns how many values were taken.
+size_t TakeMissingFromMirror() {
+    auto& s = S();
+    std::vector<std::string> keys;
+    for (const char* k : kIdentityKeys) keys.emplace_back(k);
+    if (s.mirrorKeysRead) {
+        keys.insert(keys.end(), s.mirrorKeys.begin(), s.mirrorKeys.end());
+    } else {
+        for (const auto& key : PlayerPrefs::Keys())
+            if (!IsPreferencesOnlyKey(key)) keys.push_back(key);
+    }
+    size_t taken = 0;
+    for (const auto& key : keys) {
+        if (s.pairs.Find(key)) continue;
+        std::optional<std::string> value = PlayerPrefs::FindString(key);
+        if (!value) continue;
+        s.pairs.Set(key, *value);
+        NoteMirrored(key);
+        ++taken;
+    }
+    return taken;
 }
 
 void WriteMirrorKeys() {
@@ -141,7 +178,8 @@ void Store(const std::string& key, const std::string& text) {
 int ParseInt(const std::string& key, const std::string& text) {
     int value = 0;
     if (!engine::TryParseInt(text, value))
-        throw FormatError("Input string was not in a correct format: '" + text + "' (key '" + key + "')");
+        throw FormatError("Input string was not in a correct format: '" + saved_data_internal::Quoted(text) +
+                          "' (key '" + saved_data_internal::Quoted(key) + "')");
     return value;
 }
 
@@ -185,6 +223,13 @@ void SavedData::Init() {
     first_launch_timestamp = 0;
     first_launch_version_code = 0;
     error_counter = 0;
+    {
+        std::string reason;
+        if (!engine::PersistentData::ProbeWritable(reason))
+            engine::Log::Warning(
+                engine::PrintableText("SavedData::Init: the data folder " + engine::PersistentData::Path() +
+                                      " cannot be written (" + reason + "); progress will not be saved"));
+    }
     LoadMirrorKeys();
 
     SavedDataParserPairs loaded;
@@ -196,7 +241,8 @@ void SavedData::Init() {
     }
 
     const bool hasMirror = PlayerPrefs::GetString(PREF_HAS_BACKUP, "0") != "0";
-    if (s.pairs.empty() && !hasMirror) {
+    const bool fromFile = !s.pairs.empty();
+    if (!fromFile && !hasMirror) {
         first_run = true;
         engine::DateTime now = engine::WallClock::UtcNow();
         first_launch_timestamp = now.ToUnixSeconds();
@@ -206,17 +252,22 @@ void SavedData::Init() {
         PlayerPrefs::SetString(PREF_DATA_PATH, engine::PersistentData::Path());
     } else {
         first_run = false;
+        const size_t taken = hasMirror ? TakeMissingFromMirror() : 0;
         player_id = GetString("player_id", "");
         int previous = ReadIdentityInt("session_num", 0);
         session_num = previous < INT_MAX ? previous + 1 : INT_MAX;
         total_play_time = ReadIdentityInt("total_play_time", 0);
         first_launch_timestamp = GetDouble("first_launch_timestamp", 0);
         first_launch_version_code = ReadIdentityInt("first_launch_version_code", 0);
-        if (s.pairs.empty()) {
+        if (!fromFile) {
             const char* cause = mainExists ? "file_parse_failed" : "file_does_not_exist";
             engine::Log::Warning(std::string("SavedData::Init: continuing from the preferences mirror (") +
-                                 cause + ")");
+                                 cause + "); its " + std::to_string(taken) +
+                                 " values go back into the save file");
             saved_data_internal::SendRecoveryEvent(cause);
+        } else if (taken > 0) {
+            engine::Log::Info("SavedData::Init: " + std::to_string(taken) +
+                              " values missing from the save file were taken from the preferences mirror");
         } else if (!hasMirror) {
             // A save from before the mirror existed: mirror it now.
             for (const auto& [key, value] : s.pairs.all()) {

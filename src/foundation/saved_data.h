@@ -45,6 +45,10 @@ public:
 // Init must run before anything else (the service root calls it first, from its creation); only
 // HasKey runs it itself. Everything here runs on the main thread. A save that cannot be written
 // leaves the store modified (the autosave tries again a second later) and the main file as it was.
+//
+// Nothing saved is given up on the way: when Init goes on from the preferences mirror, or reads a
+// copy that lacks values the mirror holds, those values go back into the dictionary, so the next
+// save writes them to the file again. A data folder that cannot be written is said once, at Init.
 class SavedData {
 public:
     static constexpr const char* SAVED_DATA_FILE = "saved_data.json";
@@ -113,12 +117,16 @@ public:
     // that exists and parses; an empty record if none does. *mainParsed tells whether the main file
     // was the one.
     static SavedDataParserPairs GetSavedData(const std::string& folder = "", bool* mainParsed = nullptr);
-    // Absent if the file is missing, or (reported and logged) if it does not parse.
+    // Absent if the file is missing, or (reported and logged) if it does not parse or holds no
+    // "pairs" list. Damaged entries are read tolerantly: a number or true/false value as its JSON
+    // text, anything else left out; each with a line naming the key.
     static std::optional<SavedDataParserPairs> ReadSavedData(const std::string& path);
     // The file text of the dictionary, without padding.
     static std::string BuildFileText();
     // Pads text, writes the temp file, validates it and moves it into place. False (reported and
-    // logged) when the main file could not be given the new text; the main file is then unchanged.
+    // logged once, the temp file removed) when the save reached no file; the main file is then
+    // unchanged. A backup that cannot be replaced does not stop it; while something other than a
+    // file stands at the main file's place, the backup takes the save.
     static bool SaveToFile(std::string& text);
     static void AddPadding(std::string& text);
     // The file exists and parses as a save file; otherwise reported and logged.

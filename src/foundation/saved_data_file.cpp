@@ -17,9 +17,21 @@
 //      good backup;
 //   4. the temp file is renamed over the main file, and the folder is flushed.
 // With no main file yet, the text is written to saved_data.json as well and the temp file stays.
+//
+// When a save fails, its temp file is removed (a partial one would keep a full disk full), the
+// store stays modified and the same failure is logged once until a save succeeds. A backup that
+// cannot be replaced does not stop the save: the new main file goes in all the same (one line).
+// A folder (or anything but a file) at the main file's place is said once; meanwhile each save
+// goes to saved_data_backup.json, which the next start reads, since the main file cannot be.
+//
+// Reading is tolerant of damage inside a file that parses: a value that is a JSON number or
+// true/false is read as its JSON text; an entry that is no key and value, or whose value is null, a
+// list or an object, is skipped with a line naming it. A main file read with skipped entries never
+// becomes the backup. A text without a "pairs" list is no save file (the next copy is tried).
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/printable_text.h"
 #include "engine/core/process_state.h"
 #include "engine/net/url.h"
 #include "engine/net/web_request.h"
@@ -48,6 +60,28 @@ void SendRecoveryEvent(const std::string& cause) {
     AppAnalyticsSdk::Get().LogEvent("saved_data_recovered", {{"error_cause", cause}});
 }
 
+std::string Quoted(const std::string& text) {
+    constexpr size_t kShown = 64;
+    if (text.size() <= kShown) return engine::PrintableText(text);
+    return engine::PrintableText(std::string_view(text).substr(0, kShown)) + "... (" +
+           std::to_string(text.size()) + " bytes)";
+}
+
+void Fail(const std::string& message) {
+    // The message may quote a damaged file's bytes.
+    const std::string line = engine::PrintableText(message);
+    engine::Log::Error(line);
+    SavedData::SendError(line);
+}
+
+void NoteMainBlocked(const std::string& main) {
+    if (File().mainBlockedLogged) return;
+    File().mainBlockedLogged = true;
+    Fail("SavedData: " + main + " is " + (DurableFile::IsFolder(main) ? "a folder" : "not a file") +
+         ", not the save file; the save is kept in " + SavedData::SAVED_DATA_FILE_BACKUP +
+         " and the preferences until it is removed");
+}
+
 bool LoadFiles(SavedDataParserPairs& out) {
     const std::string current = engine::PersistentData::Path();
     std::string recorded = engine::PlayerPrefs::GetString(SavedData::PREF_DATA_PATH, current);
@@ -61,10 +95,17 @@ bool LoadFiles(SavedDataParserPairs& out) {
         engine::PlayerPrefs::SetString(SavedData::PREF_DATA_PATH, current);
     }
     File().mainVerified = false;
-    if (!DurableFile::Exists(Join(folder, SavedData::SAVED_DATA_FILE))) return false;
+    File().mainLossy = false;
+    const std::string main = Join(folder, SavedData::SAVED_DATA_FILE);
+    const bool blocked = DurableFile::OccupiedByOther(main);
+    if (!blocked && !DurableFile::Exists(main)) return false;
+    // A main file that cannot be read because something else stands in its place counts as an
+    // unreadable one: the temp file and the backup are read instead.
+    if (blocked) NoteMainBlocked(main);
     bool mainParsed = false;
     out = SavedData::GetSavedData(folder, &mainParsed);
     File().mainVerified = mainParsed && folder == current;
+    File().mainLossy = mainParsed && File().lastReadSkipped > 0;
     return true;
 }
 
@@ -73,33 +114,126 @@ bool LoadFiles(SavedDataParserPairs& out) {
 namespace {
 using saved_data_internal::File;
 
-void Fail(const std::string& message) {
-    SavedData::SendError(message);
-    engine::Log::Error(message);
-}
+// Damaged entries of one file named one by one up to this many, then counted in one line.
+constexpr size_t kDamageLinesPerFile = 5;
 
-bool ParseFile(const std::string& path, SavedDataParserPairs& out, std::string& error) {
-    std::string text;
-    return DurableFile::ReadAll(path, text, error) && engine::Json::FromJson(text, out, &error);
-}
-
-// Whether the file would load, i.e. parse as a JSON object (the mapping cannot fail after that),
-// checked without building the document: the parser's validating pass over the text up to the
-// padding, which is most of the cost otherwise. On failure error gets the parser's message.
-bool FileParses(const std::string& path, std::string& error) {
-    std::string text;
-    if (!DurableFile::ReadAll(path, text, error)) return false;
-    std::string_view body(text);
-    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);  // the parser skips a byte-order mark
-    const size_t first = body.find_first_not_of(" \t\n\r");
-    const size_t last = body.find_last_not_of(" \t\n\r");
-    if (first != std::string_view::npos && body[first] == '{' &&
-        nlohmann::json::accept(body.begin() + static_cast<std::ptrdiff_t>(first),
-                               body.begin() + static_cast<std::ptrdiff_t>(last) + 1))
+// Text scalars of a save file: a string as it is, a number or true/false as its JSON text.
+bool ScalarText(const engine::Json::Value& v, std::string& out) {
+    if (v.is_string()) {
+        out = v.get<std::string>();
         return true;
-    SavedDataParserPairs unused;
-    if (engine::Json::FromJson(text, unused, &error)) error = "not a save file";  // cannot happen
+    }
+    if (v.is_number() || v.is_boolean()) {
+        out = engine::Json::Dump(v);
+        return true;
+    }
     return false;
+}
+
+// The pairs of a save text, read tolerantly (see the header). False, with the reason, when the text
+// is no save file at all. skipped counts the entries left out.
+bool ReadPairs(const std::string& path, const std::string& text, SavedDataParserPairs& out,
+               std::string& error, size_t& skipped, bool quiet = false) {
+    skipped = 0;
+    auto doc = engine::Json::Parse(text, &error);
+    if (!doc) return false;
+    if (!doc->is_object()) {
+        error = std::string("the text is a JSON ") + doc->type_name() + ", not a save file";
+        return false;
+    }
+    auto list = doc->find("pairs");
+    if (list == doc->end() || !list->is_array()) {
+        error = list == doc->end()
+                    ? std::string("the text has no \"pairs\" list")
+                    : std::string("its \"pairs\" is a JSON ") + list->type_name() + ", not a list";
+        return false;
+    }
+    size_t noted = 0;
+    auto note = [&](const std::string& what) {
+        if (++noted <= kDamageLinesPerFile && !quiet)
+            engine::Log::Warning(engine::PrintableText("SavedData::GetSavedData: " + path + ": " + what));
+    };
+    SavedDataParserPairs result;
+    result.pairs.reserve(list->size());
+    size_t index = 0;
+    for (const auto& entry : *list) {
+        ++index;
+        const std::string where = "entry " + std::to_string(index);
+        if (!entry.is_object()) {
+            ++skipped;
+            note(where + " is a JSON " + entry.type_name() + ", not a key and a value; skipped");
+            continue;
+        }
+        std::string key;
+        auto k = entry.find("k");
+        if (k == entry.end() || !ScalarText(*k, key)) {
+            ++skipped;
+            note(where +
+                 (k == entry.end() ? std::string(" has no key")
+                                   : std::string(" has a JSON ") + k->type_name() + " for its key") +
+                 "; skipped");
+            continue;
+        }
+        if (!k->is_string())
+            note(where + " has a JSON " + k->type_name() + " for its key, read as the text \"" + key + "\"");
+        const std::string name = saved_data_internal::Quoted(key);
+        auto v = entry.find("v");
+        if (v == entry.end()) {
+            ++skipped;
+            note("\"" + name + "\" has no value; skipped");
+            continue;
+        }
+        std::string value;
+        if (v->is_string()) {
+            value = v->get<std::string>();
+        } else if (ScalarText(*v, value)) {
+            note("the value of \"" + name + "\" is a JSON " + v->type_name() + ", read as the text \"" +
+                 value + "\"");
+        } else {
+            ++skipped;
+            note("the value of \"" + name + "\" is a JSON " + v->type_name() + ", not a text; skipped");
+            continue;
+        }
+        result.pairs.push_back({std::move(key), std::move(value)});
+    }
+    if (noted > kDamageLinesPerFile && !quiet)
+        engine::Log::Warning(engine::PrintableText("SavedData::GetSavedData: " + path + ": " +
+                                                   std::to_string(noted - kDamageLinesPerFile) +
+                                                   " more damaged entries"));
+    out = std::move(result);
+    return true;
+}
+
+bool ParseFile(const std::string& path, SavedDataParserPairs& out, std::string& error, size_t& skipped) {
+    std::string text;
+    return DurableFile::ReadAll(path, text, error) && ReadPairs(path, text, out, error, skipped);
+}
+
+// Removes the temp file of a failed save; a partial one would keep a full disk full.
+void RemoveTemp(const std::string& temp) {
+    std::string ignored;
+    DurableFile::Remove(temp, ignored);
+}
+
+// A save that failed: the same failure again is not logged until a save succeeds, and none is
+// while the data folder is known to be unwritable (said once at start).
+void SaveFailed(const std::string& message) {
+    auto& f = File();
+    if (message == f.lastSaveFailure) return;
+    f.lastSaveFailure = message;
+    if (engine::PersistentData::KnownUnwritable()) return;
+    saved_data_internal::Fail(message);
+}
+
+// Whether the file loads whole (every entry taken), so that it may become the backup. The store's
+// own form passes the quick form check; any other text goes through the tolerant reader, quietly.
+bool FileLoadsWhole(const std::string& path) {
+    std::string text, error;
+    if (!DurableFile::ReadAll(path, text, error)) return false;
+    if (SavedData::IsSaveFileText(text)) return true;
+    SavedDataParserPairs unused;
+    size_t skipped = 0;
+    return ReadPairs(path, text, unused, error, skipped, true) && skipped == 0;
 }
 
 // Length of the valid UTF-8 sequence at s[i], or 0 (the strict rules a JSON parser applies: no
@@ -307,17 +441,21 @@ SavedDataParserPairs SavedData::GetSavedData(const std::string& folderIn, bool* 
 }
 
 std::optional<SavedDataParserPairs> SavedData::ReadSavedData(const std::string& path) {
+    File().lastReadSkipped = 0;
     if (!DurableFile::Exists(path)) return std::nullopt;
     SavedDataParserPairs data;
     std::string error;
-    if (!ParseFile(path, data, error)) {
-        Fail("SavedData::GetSavedData: Failed To read " + path + " " + error);
+    size_t skipped = 0;
+    if (!ParseFile(path, data, error, skipped)) {
+        saved_data_internal::Fail("SavedData::GetSavedData: Failed To read " + path + " " + error);
         return std::nullopt;
     }
+    File().lastReadSkipped = skipped;
     return data;
 }
 
 bool SavedData::IsJsonFileValid(const std::string& path) {
+    using saved_data_internal::Fail;
     if (!DurableFile::Exists(path)) {
         Fail("SavedData::IsJsonFileValid: saved data doesn't exists");
         return false;
@@ -344,33 +482,53 @@ bool SavedData::SaveToFile(std::string& text) {
     const std::string temp = Join(folder, SAVED_DATA_FILE_TEMP);
     const std::string main = Join(folder, SAVED_DATA_FILE);
     const std::string backup = Join(folder, SAVED_DATA_FILE_BACKUP);
+    auto& file = File();
     std::string error;
+    auto failed = [&](const std::string& message) {
+        RemoveTemp(temp);
+        SaveFailed(message);
+        return false;
+    };
 
-    if (!DurableFile::WriteAndSync(temp, text, error)) {
-        Fail("SavedData::SaveToFile: " + error);
+    if (!DurableFile::WriteAndSync(temp, text, error)) return failed("SavedData::SaveToFile: " + error);
+    if (!IsJsonFileValid(temp)) {
+        RemoveTemp(temp);
         return false;
     }
-    if (!IsJsonFileValid(temp)) return false;
 
-    if (DurableFile::Exists(main)) {
-        std::string parseError;
-        const bool keepAsBackup = File().mainVerified || FileParses(main, parseError);
-        if (keepAsBackup && !DurableFile::LinkReplacing(main, backup, error)) {
-            Fail("SavedData::SaveToFile: " + error);
-            return false;
+    if (DurableFile::OccupiedByOther(main)) {
+        // The main file's place is taken: the backup holds the save until it is free (the next
+        // start reads it, as it does when the main file cannot be read).
+        saved_data_internal::NoteMainBlocked(main);
+        if (!DurableFile::Rename(temp, backup, error)) return failed("SavedData::SaveToFile: " + error);
+        file.mainVerified = false;
+    } else {
+        file.mainBlockedLogged = false;
+        if (DurableFile::Exists(main)) {
+            const bool keepAsBackup = !file.mainLossy && (file.mainVerified || FileLoadsWhole(main));
+            if (keepAsBackup) {
+                if (DurableFile::LinkReplacing(main, backup, error)) {
+                    file.backupFailureLogged = false;
+                } else if (!file.backupFailureLogged) {
+                    // The main file still takes the new save: losing the session would be worse
+                    // than keeping an older backup.
+                    file.backupFailureLogged = true;
+                    saved_data_internal::Fail("SavedData::SaveToFile: the backup cannot be replaced (" +
+                                              error + "); the save goes on without a new backup");
+                }
+            }
+            if (!DurableFile::Rename(temp, main, error)) return failed("SavedData::SaveToFile: " + error);
+        } else if (!DurableFile::WriteAndSync(main, text, error)) {
+            std::string ignored;
+            DurableFile::Remove(main, ignored);  // no main file before, none after
+            return failed("SavedData::SaveToFile: " + error);
         }
-        if (!DurableFile::Rename(temp, main, error)) {
-            Fail("SavedData::SaveToFile: " + error);
-            return false;
-        }
-    } else if (!DurableFile::WriteAndSync(main, text, error)) {
-        std::string ignored;
-        DurableFile::Remove(main, ignored);  // no main file before, none after
-        Fail("SavedData::SaveToFile: " + error);
-        return false;
+        file.mainVerified = true;
+        file.mainLossy = false;
     }
-    File().mainVerified = true;
-    // The new main file is in place; only its survival of a power cut depends on this.
+    file.lastSaveFailure.clear();
+    engine::PersistentData::NoteWritten();
+    // The new file is in place; only its survival of a power cut depends on this.
     if (!DurableFile::SyncFolder(folder, error)) engine::Log::Warning("SavedData::SaveToFile: " + error);
     return true;
 }
@@ -381,7 +539,8 @@ void SavedData::SendError(const std::string& message) {
     if (server.empty()) {
         if (!File().missingServerLogged) {
             File().missingServerLogged = true;
-            engine::Log::Warning(
+            // The offline default, not a fault.
+            engine::Log::Info(
                 "SavedData::SendError: no event log server is set (setting \"event_log_server\"); save "
                 "errors are not reported");
         }

@@ -14,7 +14,19 @@ struct FileState {
     // The main file of the current folder is known to parse (read at start-up, or written by us),
     // so it may become the backup when the next save replaces it.
     bool mainVerified = false;
+    // The main file read at start-up had entries that could not be taken (skipped, logged): it
+    // must not push a whole backup out.
+    bool mainLossy = false;
+    // Entries skipped by the last ReadSavedData.
+    size_t lastReadSkipped = 0;
     bool missingServerLogged = false;
+    // Something other than a file stands at the main file's place (said once; saves go to the
+    // backup meanwhile).
+    bool mainBlockedLogged = false;
+    // The backup could not be replaced at the last save (said once until it can again).
+    bool backupFailureLogged = false;
+    // The last save failure logged; the same failure again is not logged until a save succeeds.
+    std::string lastSaveFailure;
 };
 FileState& File();
 
@@ -24,5 +36,8 @@ bool LoadFiles(SavedDataParserPairs& out);
 
 // The app-analytics event "saved_data_recovered" with its "error_cause".
 void SendRecoveryEvent(const std::string& cause);
+
+// A saved text (key or value) as it may stand in a log line: escaped, and cut after 64 bytes.
+std::string Quoted(const std::string& text);
 
 }  // namespace Kelvanto::saved_data_internal

@@ -12,6 +12,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/printable_text.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
@@ -68,7 +69,8 @@ List SavedList(const std::string& key) {
     std::string error;
     if (!engine::Json::FromJson(text, list, &error)) {
         engine::Log::Error(
-            fmt::format("World: the saved \"{}\" is not a valid list ({}); it is read as empty", key, error));
+            fmt::format("World: the saved \"{}\" is not a valid list ({}); it is read as empty", key,
+                        engine::PrintableText(error)));
         return List{};
     }
     return list;
@@ -82,7 +84,7 @@ int64_t SavedSeconds(const std::string& key, int64_t defaultValue) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) {
-        engine::Log::Error(fmt::format("World: the saved \"{}\" is not a number: \"{}\"", key, text));
+        engine::Log::Error(fmt::format("World: the saved \"{}\" is not a number: \"{}\"", key, engine::PrintableText(text)));
         return defaultValue;
     }
     return value;

@@ -2,10 +2,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -133,6 +137,10 @@ TEST_F(SaveCrashTest, AKilledSaveNeverCostsACompletedOne) {
         Relaunch();
         SavedData::Init();
         const int loaded = SavedData::GetInt("counter", 0);
+        // The preferences mirror stands in for a save file that is gone: a killed save must never
+        // leave the folder so (the mirror's values would hide the loss).
+        EXPECT_EQ(CountLines("continuing from the preferences mirror"), 0) << "the save file was not read";
+        EXPECT_TRUE(AnalyticsEvents().empty()) << "a recovery was needed";
         if (lastCompleted >= 0) {
             ++roundsWithSave;
             EXPECT_FALSE(SavedData::first_run) << "a completed save was lost";
@@ -140,12 +148,70 @@ TEST_F(SaveCrashTest, AKilledSaveNeverCostsACompletedOne) {
             EXPECT_GE(loaded, lastCompleted) << "an older save came back";
             EXPECT_LE(loaded, lastCompleted + 1);
         }
+        if (lastCompleted > 0) {  // a save with the counter in it completed (the start-up save has none)
+            const auto& pairs = SavedData::pairs();
+            EXPECT_TRUE(std::any_of(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == "counter"; }))
+                << "the counter came from the preferences mirror, not from a save file";
+        }
         // This start saved too: the next child goes on from here.
         lastCompleted = loaded;
         playerId = SavedData::player_id;
         if (HasFailure()) break;
     }
     EXPECT_GE(roundsWithSave, 90);
+}
+
+// A reader that opens saved_data.json at any instant of a save must find a whole save: the old
+// one or the new one, never no file and never one being written. The folder's change events are
+// read through many saves (the kernel queues every one, so no instant goes unseen): the main
+// file's name may only ever be replaced in one step.
+TEST_F(SaveCrashTest, AMainFileIsThereAtEveryInstantOfASave) {
+    const std::string mainName = SavedData::SAVED_DATA_FILE;
+    SavedData::Init();  // the first save makes the main file
+    ASSERT_TRUE(Has(mainName));
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_GE(::inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY),
+              0)
+        << std::strerror(errno);
+
+    bool present = true;
+    int gone = 0;         // moments the main file's name stood for no file
+    int writtenInPlace = 0;
+    int replaced = 0;     // new main files that took the name
+    auto drain = [&] {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->len == 0 || mainName != e->name) continue;
+                if (e->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                    if (present) ++gone;
+                    present = false;
+                }
+                if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
+                    present = true;
+                    ++replaced;
+                }
+                if (e->mask & IN_MODIFY) ++writtenInPlace;
+            }
+        }
+    };
+    constexpr int kSaves = 20;
+    for (int i = 1; i <= kSaves; ++i) {
+        SavedData::SetInt("counter", i);
+        SavedData::SetString("filler" + std::to_string(i % 7), std::string(static_cast<size_t>(i * 37), 'x'));
+        ASSERT_TRUE(SavedData::Save());
+        drain();
+    }
+    ::close(fd);
+    EXPECT_EQ(gone, 0) << "moments without a main file";
+    EXPECT_EQ(writtenInPlace, 0) << "the main file was written in place";
+    EXPECT_TRUE(present);
+    EXPECT_EQ(replaced, kSaves) << "the watcher saw every save";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/net/url.h"
 #include "engine/net/web_request.h"
+#include "engine/platform/device.h"
 #include "engine/platform/settings.h"
 #include "engine/storage/json_mapping.h"
 #include "engine/storage/persistent_data.h"
@@ -284,7 +285,6 @@ TEST_F(SavedDataFileTest, ASaveThatCannotBeWrittenLeavesTheMainFileAndStaysModif
     };
     const std::vector<Obstacle> obstacles = {
         {"temp file", PathOf(kTemp), "[error] SavedData::SaveToFile: cannot create "},
-        {"backup name", PathOf(kBackup) + ".link", "[error] SavedData::SaveToFile: cannot remove "},
     };
     for (const Obstacle& o : obstacles) {
         SCOPED_TRACE(o.what);
@@ -361,6 +361,18 @@ TEST_F(SavedDataFileTest, ErrorReportsQueryAndLimit) {
     EXPECT_EQ(ReportMessages(), std::vector<std::string>{"next run"});
 }
 
+// The bundle id is the device's text: one with characters of a query must not end or split it.
+TEST_F(SavedDataFileTest, ErrorReportEscapesTheBundleId) {
+    engine::Device::SetBundleIdentifier("air.com.kelvanto party&house=2#?");
+    SavedData::Init();
+    SavedData::SendError("e");
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0],
+              std::string(kEventServer) +
+                  "/v3/insert/temp_event?title=test&bundle_id=com.kelvanto%20party%26house%3D2%23%3F"
+                  "&param1=saved_data_error_v2&param2=error_message&event_data=e");
+}
+
 // The report as it leaves the machine: a GET through libcurl, its query in order, its message intact.
 TEST_F(SavedDataFileTest, ErrorReportReachesTheEventServer) {
     testsupport::LoopbackServer server;
@@ -401,7 +413,8 @@ TEST_F(SavedDataFileTest, WithoutAServerNoReportIsSentAndThatIsLoggedOnce) {
     Write(kTemp, "damaged");
     SavedData::Init();
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(CountLines("[warning] SavedData::SendError: no event log server is set"), 1);
+    EXPECT_EQ(CountLines("[info] SavedData::SendError: no event log server is set"), 1)
+        << "the offline default";
     EXPECT_EQ(CountLines("[error] SavedData::GetSavedData: Failed To read "), 2) << "still logged";
 }
 

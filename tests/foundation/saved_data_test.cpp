@@ -47,6 +47,22 @@ TEST_F(SavedDataTest, FreshInstallThenNextLaunchKeepsTheIdentity) {
     EXPECT_TRUE(AnalyticsEvents().empty());
 }
 
+// The start-up save is the only save of a launch that ends at once (a crash, a kill): the mirror
+// and its flag must be on the disk after it, so that a save file lost later still has the mirror.
+TEST_F(SavedDataTest, TheMirrorFlagReachesTheDiskWithTheStartUpSave) {
+    SavedData::Init();
+    const std::string id = SavedData::player_id;
+    Relaunch();  // nothing saved after the start-up save
+    EXPECT_EQ(PlayerPrefs::GetString(SavedData::PREF_HAS_BACKUP), "1") << "read back from the disk";
+
+    for (const char* name : {SavedData::SAVED_DATA_FILE, SavedData::SAVED_DATA_FILE_TEMP})
+        std::remove(PathOf(name).c_str());
+    SavedData::Init();
+    EXPECT_FALSE(SavedData::first_run) << "the mirror was not taken";
+    EXPECT_EQ(SavedData::player_id, id);
+    EXPECT_EQ(SavedData::session_num, 2);
+}
+
 TEST_F(SavedDataTest, TypedValuesAreTextMirroredIntoThePreferences) {
     SavedData::Init();
     SavedData::SetInt("k", 5);

@@ -2,6 +2,7 @@ list(APPEND TEST_SOURCES
   foundation/save_test_support.cpp
   foundation/saved_data_test.cpp
   foundation/saved_data_file_test.cpp
+  foundation/saved_data_damage_test.cpp
   foundation/save_crash_test.cpp
   foundation/kelvanto_test.cpp
   foundation/loader_test.cpp

@@ -12,7 +12,7 @@
 #include "foundation/saved_data.h"
 #include "foundation/stand_in_calls.h"
 #include "scenes/scenes.h"
-#include "support/engine_test.h"
+#include "support/scene_test.h"
 
 namespace game {
 namespace {
@@ -20,10 +20,10 @@ namespace {
 using engine::GameObject;
 using engine::SceneManager;
 
-class IntroSceneTest : public testsupport::EngineTest {
+class IntroSceneTest : public testsupport::SceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         RegisterScenes();
     }
     int Count(const std::string& call) const {

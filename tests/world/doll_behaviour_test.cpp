@@ -14,12 +14,15 @@
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "foundation/saved_data.h"
 #include "world/black_light_toggle.h"
 #include "world/doll_anim_list.h"
 #include "world/doll_prefab.h"
 #include "world/room_input_fixture.h"
+#include "world/trash_behaviour.h"
 
 namespace game {
 namespace {
@@ -139,6 +142,40 @@ TEST_F(DollRoomTest, ADollWithoutItsPartsNeverCrashes) {
     doll->SetColorForWaterSlots(engine::Color::Red());
     Step(5);
     EXPECT_TRUE(doll->rb) << "the missing body is made again";
+}
+
+// A doll whose body went missing gets one again, made once: a body still on the object is taken
+// back rather than doubled, and the collider it had stays its only one.
+TEST_F(DollRoomTest, AMissingBodyIsMadeAgainOnceAndKeepsItsCollider) {
+    DollBehaviour* doll = Spawn(DollTypes::Orbelle, 2, 1);
+    engine::GameObject* go = doll->gameObject();
+    auto bodies = [go] { return go->GetComponents<engine::Rigidbody>().size(); };
+    auto solids = [go] {
+        auto all = go->GetComponents<engine::SphereCollider>();
+        return std::count_if(all.begin(), all.end(), [](engine::SphereCollider* c) { return !c->isTrigger; });
+    };
+    engine::SphereCollider* collider = doll->sphereCollider.Get();
+    ASSERT_NE(collider, nullptr);
+    ASSERT_EQ(solids(), 1);
+    ASSERT_EQ(bodies(), 1u);
+
+    engine::Rigidbody* body = doll->rb.Get();
+    doll->rb = nullptr;  // the reference lost, the body still there
+    Step();
+    EXPECT_EQ(doll->rb.Get(), body);
+    EXPECT_EQ(bodies(), 1u);
+    EXPECT_EQ(solids(), 1);
+
+    engine::Object::Destroy(body);
+    Step(3);
+    ASSERT_TRUE(doll->rb) << "made again";
+    EXPECT_NE(doll->rb.Get(), body);
+    EXPECT_EQ(bodies(), 1u);
+    EXPECT_TRUE(doll->rb->isKinematic);
+    EXPECT_TRUE(doll->rb->freezeRotation());
+    EXPECT_EQ(doll->rb->angularDrag, 0);
+    EXPECT_EQ(solids(), 1) << "the collider it had is kept";
+    EXPECT_EQ(doll->sphereCollider.Get(), collider);
 }
 
 TEST_F(DollRoomTest, WalksToAPointAndArrives) {
@@ -492,6 +529,18 @@ TEST_F(DollRoomTest, DanceRepeatsADrawnDanceOneToThreeTimesButNeverDanceJump03) 
     EXPECT_EQ(extraPlays.rbegin()->first, 3);
 }
 
+// Without a disco ball in the room (none yet, or one that is gone) there is nowhere to dance.
+TEST_F(DollRoomTest, MoveToDanceFloorWithoutABlackLightDoesNothing) {
+    DollBehaviour* doll = Spawn(DollTypes::Flowzo, 0, 0);
+    EXPECT_FALSE(doll->MoveToDanceFloor());
+    engine::GameObject* ball = engine::GameObject::Create("DiscoBall");
+    ball->AddComponent<BlackLightToggle>()->blackLightOn = true;
+    engine::Object::DestroyImmediate(ball);
+    EXPECT_FALSE(doll->MoveToDanceFloor());
+    EXPECT_EQ(doll->State(), AnimalState::Waiting);
+    EXPECT_FALSE(doll->isDancing);
+}
+
 TEST_F(DollRoomTest, MoveToDanceFloorAreaEdges) {
     engine::GameObject* ball = engine::GameObject::Create("DiscoBall");
     ball->transform()->SetPosition({10, 4, 0});
@@ -579,6 +628,32 @@ TEST_F(DollRoomTest, WaitingEndsInAWalkAndAffectionInAWait) {
     EXPECT_EQ(doll->State(), AnimalState::ShowAffection);
     StepSeconds(0.2f);
     EXPECT_EQ(doll->State(), AnimalState::Waiting);
+}
+
+// The coin timer runs down by itself and a waiting doll drops its coin when it has run out; a
+// walking doll keeps its coin until it next waits.
+TEST_F(DollRoomTest, AWaitingDollDropsItsCoinWhenItsTimerRunsOut) {
+    world->prefabTrash = TrashPrefab();
+    auto coins = [] { return engine::GameObject::FindObjectsOfType<TrashBehaviour>(true).size(); };
+    DollBehaviour* walker = Spawn(DollTypes::Mimsel, -10, 0);
+    walker->customDestination = {-19, 0};
+    walker->SetState(AnimalState::Walking);
+    walker->trashTimer = 0.1f;
+    DollBehaviour* doll = Spawn(DollTypes::Orbelle, 4, 1);
+    ASSERT_EQ(doll->State(), AnimalState::Waiting);
+    doll->trashTimer = 0.5f;
+
+    StepSeconds(0.4f);
+    EXPECT_TRUE(world->listTrash.list.empty()) << "not before the timer ran out";
+    StepSeconds(0.2f);
+    ASSERT_EQ(doll->State(), AnimalState::Waiting) << "a wait lasts a second at least";
+    ASSERT_EQ(walker->State(), AnimalState::Walking);
+    ASSERT_EQ(world->listTrash.list.size(), 1u) << "the waiting doll's coin only";
+    EXPECT_FLOAT_EQ(world->listTrash.list[0].x, 4);
+    EXPECT_GE(doll->trashTimer, doll->trashTimeMin - 0.2f) << "re-armed";
+    EXPECT_EQ(coins(), 0u);
+    StepSeconds(1.05f);
+    EXPECT_EQ(coins(), 1u) << "the coin appears a second after the drop";
 }
 
 TEST_F(DollRoomTest, NoStandingTriggerSendsAWaitingDollWalking) {

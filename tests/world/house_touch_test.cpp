@@ -4,12 +4,15 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/synthetic_input.h"
 #include "engine/render/camera.h"
+#include "engine/render/sorting_layer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/saved_data.h"
 #include "scenes/scenes.h"
-#include "support/engine_test.h"
+#include "support/scene_test.h"
 #include "world/camera_movement.h"
+#include "world/doll_behaviour.h"
+#include "world/doll_types.h"
 #include "world/input_manager.h"
 #include "world/music_controller.h"
 #include "world/sound_controller.h"
@@ -22,10 +25,10 @@ using engine::GameObject;
 using engine::Vector2;
 
 // Room touches in the house scene as its builder makes it.
-class HouseTouchTest : public testsupport::EngineTest {
+class HouseTouchTest : public testsupport::SceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         RegisterScenes();
         Kelvanto::SavedData::Init();
         engine::SceneManager::LoadScene("Game");
@@ -76,6 +79,29 @@ TEST_F(HouseTouchTest, TheTitleMenuDoesNotPan) {
     float x = CamX();
     Drag({1200, 700}, {700, 700});
     EXPECT_FLOAT_EQ(CamX(), x);
+}
+
+// A doll a finger carries draws over the room, in the layer the game registers for it.
+TEST_F(HouseTouchTest, ACarriedDollDrawsOverTheRoom) {
+    const std::string name = DollTypesName(0);
+    Kelvanto::SavedData::SetInt(name, 1);
+    Kelvanto::SavedData::SetString(name + "x", "2.00");
+    Kelvanto::SavedData::SetString(name + "z", "-1.00");
+    Kelvanto::SavedData::SetInt("dollId 0_first_time_appear", 1);
+    EnterRoom();
+    ASSERT_EQ(World::instance->dolls.size(), 1u);
+    DollBehaviour* doll = World::instance->dolls[0].Get();
+    ASSERT_TRUE(doll && doll->sortingGroup);
+    const engine::Vector3 at = World::instance->gameCamera->WorldToScreenPoint(
+        doll->transform()->position() + engine::Vector3{0, 0.7f, 0});
+    engine::Input::SyntheticTouchDown(0, {at.x, at.y});
+    Step();
+    ASSERT_EQ(doll->State(), AnimalState::Dragging);
+    EXPECT_GT(engine::SortingLayer::GetLayerValueFromName(doll->sortingGroup->sortingLayerName),
+              engine::SortingLayer::GetLayerValueFromName("Default"));
+    engine::Input::SyntheticTouchUp(0, {at.x, at.y});
+    Step(2);
+    EXPECT_NE(doll->State(), AnimalState::Dragging);
 }
 
 }  // namespace

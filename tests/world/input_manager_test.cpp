@@ -190,6 +190,27 @@ TEST_F(InputManagerTest, CancelledOrUnseenLiftStillEndsTheRecord) {
     }
 }
 
+// The frame in which the platform cancels a finger is that finger's last: its record ends in that
+// frame, as for a lift, so the holder lets go at once, whether or not the room is blocked.
+TEST_F(InputManagerTest, ACancelledFingerEndsItsRecordInThatSameFrame) {
+    for (bool popup : {false, true}) {
+        SCOPED_TRACE(popup ? "popup open" : "room free");
+        Down(ScreenOf({3, 2.5f}));
+        ASSERT_FALSE(doll->got.empty());
+        std::shared_ptr<KelvTouch> held = doll->got.back();
+        world->popupActive = popup;
+        engine::Input::SyntheticTouchCancel(0);
+        Step();
+        ASSERT_EQ(engine::Input::touches().size(), 1u);
+        ASSERT_EQ(engine::Input::touches()[0].phase, engine::TouchPhase::Canceled) << "the cancel frame";
+        EXPECT_TRUE(held->ended());
+        EXPECT_FALSE(held->active);
+        world->popupActive = false;
+        Step();
+        EXPECT_TRUE(input->touches.empty());
+    }
+}
+
 TEST_F(InputManagerTest, FingerHeldWhileBlockedIsFrozenThenFollowedAgain) {
     Down({960, 900});
     std::shared_ptr<KelvTouch> pan = input->touches.at(0);

@@ -33,7 +33,7 @@
 #include "progression/items_display.h"
 #include "progression/zuzu_ball.h"
 #include "scenes/scenes.h"
-#include "support/engine_test.h"
+#include "support/scene_test.h"
 #include "world/doll_behaviour.h"
 #include "world/doll_prefab.h"
 #include "world/saveable.h"
@@ -49,10 +49,10 @@ using Kelvanto::SavedData;
 constexpr float kSlope = 2.7475f;
 
 // The real house scene, loaded on its title menu; the tests set the save and run the room's steps.
-class RoomTest : public testsupport::EngineTest {
+class RoomTest : public testsupport::SceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         RegisterScenes();
         SavedData::Init();
     }
@@ -208,6 +208,7 @@ TEST_F(RoomTest, SavedCoinsNeverStandBehindDepthZeroButKeepTheirRecords) {
 
 TEST_F(RoomTest, ASaveWithMoreCoinsThanTheRoomHoldsPlacesOnlyTheLimit) {
     LoadHouse();
+    AllowLog("[warning] World: the save holds 500 dropped coins");
     TrashList saved;
     for (int i = 0; i < 500; ++i) saved.list.push_back(TrashData(static_cast<float>(i % 20) - 10, -1, 1));
     SavedData::SetJSON("TrashList", engine::Json::ToJson(saved));
@@ -306,6 +307,7 @@ TEST_F(RoomTest, ASavedBallOrDollMeansNoFreeBallButCountsAsHandedOut) {
 
 TEST_F(RoomTest, ADollWhoseSkinIsMissingIsNeverRegistered) {
     LoadHouse();
+    AllowLog("[error] Skeleton 'NoSkins': no skin named ");
     // The house's doll template, with skeleton data that has no skins.
     world().prefabDoll =
         engine::Prefab{"SkinlessDoll", [](GameObject& root) {
@@ -523,6 +525,7 @@ TEST_F(RoomTest, TheFirstCoinsGiftComesOnceThereAreCoins) {
 
 TEST_F(RoomTest, DamagedSavedValuesGetTheirDefaultsAndTheRoomStillBuilds) {
     LoadHouse();
+    AllowLog("[error] World: the saved \"");
     SavedData::SetString("Coins", "lots");
     SavedData::SetString("DollID", "7x");
     SavedData::SetString("Mimsel", "adult");

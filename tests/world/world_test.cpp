@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <regex>
 
@@ -34,7 +35,7 @@
 #include "progression/coins_bar.h"
 #include "progression/popup_controller.h"
 #include "scenes/scenes.h"
-#include "support/engine_test.h"
+#include "support/scene_test.h"
 #include "world/global_message.h"
 #include "world/global_variables.h"
 #include "world/music_controller.h"
@@ -49,10 +50,10 @@ using Kelvanto::SavedData;
 
 // The house scene built by the real scene builders, loaded on its own (the save store started as
 // the service root would).
-class HouseTest : public testsupport::EngineTest {
+class HouseTest : public testsupport::SceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         RegisterScenes();
         SavedData::Init();
     }
@@ -207,6 +208,22 @@ TEST_F(HouseTest, AMinigameEntryLeavesForItsSceneAndTheReturnGoesStraightIntoThe
     StepSeconds(0.4f);
     EXPECT_LE(world().imgFade->color.a, 0.0f) << "and fades in";
     EXPECT_EQ(PageViews(), (std::vector<std::string>{"Start", "Room", "Games List", "Room"}));
+}
+
+// The minigame's scene is asked for once: its name is cleared as the load starts, so a scene that
+// cannot be loaded is not asked for again every frame, and the room fades back in.
+TEST_F(HouseTest, AMinigameSceneThatCannotBeLoadedIsAskedForOnce) {
+    const std::string refusal = "[error] SceneManager: scene 'NoSuchGame' is not in the build.";
+    AllowLog(refusal);
+    EnterRoom();
+    world().sceneName = "NoSuchGame";
+    StepSeconds(0.5f);
+    EXPECT_EQ(world().sceneName, "") << "cleared once the load started";
+    EXPECT_EQ(std::count(logLines().begin(), logLines().end(), refusal), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Game");
+    StepSeconds(0.5f);
+    EXPECT_EQ(std::count(logLines().begin(), logLines().end(), refusal), 1);
+    EXPECT_LE(world().imgFade->color.a, 0.0f) << "the room shows again";
 }
 
 TEST_F(HouseTest, LaterSwitchesLeaveTheTutorialFlags) {
@@ -523,6 +540,18 @@ TEST_F(HouseTest, CreatePopupPutsACopyUnderTheRoomCanvasWithItsCoins) {
     EXPECT_EQ(popup->transform()->GetChild(0)->GetChild(0)->GetComponent<engine::Text>()->text, "40");
     EXPECT_EQ(world().CreatePopup(Popups::BonusCoins, -1)->GetComponent<PopupController>()->bonusCoinsReward,
               10);
+
+    // A kind without a template (an empty one, or none at all): logged, nothing made.
+    AllowLog("[error] World::CreatePopup: no popup template for kind ");
+    world().prefabsPopup.at(static_cast<size_t>(Popups::Win)) = engine::Prefab{};
+    const size_t objects = GameObject::AllObjects().size();
+    EXPECT_EQ(world().CreatePopup(Popups::Win, 40), nullptr);
+    EXPECT_TRUE(LogContains("[error] World::CreatePopup: no popup template for kind 6"));
+    const auto beyond = static_cast<Popups>(world().prefabsPopup.size());
+    EXPECT_EQ(world().CreatePopup(beyond, -1), nullptr);
+    EXPECT_TRUE(LogContains("[error] World::CreatePopup: no popup template for kind " +
+                            std::to_string(world().prefabsPopup.size())));
+    EXPECT_EQ(GameObject::AllObjects().size(), objects);
 
     // A second offer is never opened while one is recorded as open.
     world().OpenWatchAdGetCoinsPopUp(true);

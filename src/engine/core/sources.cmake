@@ -9,6 +9,7 @@ list(APPEND ENGINE_SOURCES
   engine/core/object.cpp
   engine/core/object_store.cpp
   engine/core/prefab.cpp
+  engine/core/printable_text.cpp
   engine/core/process_state.cpp
   engine/core/random.cpp
   engine/core/routine.cpp

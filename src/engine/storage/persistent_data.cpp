@@ -1,9 +1,12 @@
 #include "engine/storage/persistent_data.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -17,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 struct PersistentDataState {
     std::optional<std::string> path;  // empty until first asked or set
+    bool unwritable = false;          // the last probe failed, nothing written since
 };
 PersistentDataState& State() {
     static ResettableState<PersistentDataState> s;
@@ -62,6 +66,7 @@ void PersistentData::SetPath(const std::string& path) {
         s.path.reset();
     else
         s.path = Normalize(path);
+    s.unwritable = false;
 }
 
 bool PersistentData::EnsureExists() {
@@ -76,5 +81,24 @@ bool PersistentData::EnsureExists() {
     }
     return true;
 }
+
+bool PersistentData::ProbeWritable(std::string& reason) {
+    auto& s = State();
+    std::string scratch = Path() + "/.partyhouse-write-check-XXXXXX";
+    int fd = ::mkstemp(scratch.data());
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        s.unwritable = true;
+        return false;
+    }
+    ::close(fd);
+    ::unlink(scratch.c_str());
+    s.unwritable = false;
+    return true;
+}
+
+bool PersistentData::KnownUnwritable() { return State().unwritable; }
+
+void PersistentData::NoteWritten() { State().unwritable = false; }
 
 }  // namespace engine

@@ -18,6 +18,16 @@ public:
     // Creates the folder and its parents if missing. False (and a log line) if it cannot be made
     // or exists as something other than a folder.
     static bool EnsureExists();
+
+    // Whether a file can be made in the folder now (a scratch file is created and removed). False,
+    // with the system's reason, for a read-only or unwritable folder. The answer is remembered for
+    // KnownUnwritable.
+    static bool ProbeWritable(std::string& reason);
+    // The last probe found the folder unwritable and nothing has been written there since: the
+    // stores then leave their own failure lines out, since one line at start already said so.
+    static bool KnownUnwritable();
+    // A store has just written the folder: it is writable after all.
+    static void NoteWritten();
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/core/printable_text.h"
 #include "engine/core/process_state.h"
 #include "engine/storage/json_mapping.h"
 #include "engine/storage/persistent_data.h"
@@ -34,6 +35,10 @@ struct PrefsState {
     std::string folder;  // the folder the entries were loaded from
     std::map<std::string, Entry> entries;
     bool dirty = false;
+    // Something other than a file stands at the file's place: said once at load, saves stay quiet.
+    bool blocked = false;
+    // The last save failure logged; the same failure again is not logged until a save succeeds.
+    std::string lastFailure;
 };
 PrefsState& State() {
     static ResettableState<PrefsState> s;
@@ -183,11 +188,20 @@ void Load(PrefsState& s, const std::string& folder) {
     s.folder = folder;
     s.entries.clear();
     s.dirty = false;
+    s.blocked = false;
+    s.lastFailure.clear();
 
     std::string path = FilePath(folder);
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
     RemoveStaleTempFiles(folder);
+    if (!fs::is_regular_file(path, ec)) {
+        s.blocked = true;
+        Log::Error("PlayerPrefs: " + PrintableText(path) + " is " +
+                   (fs::is_directory(path, ec) ? "a folder" : "not a file") +
+                   ", not the preferences file; the preferences start empty and are not kept");
+        return;
+    }
 
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
@@ -204,8 +218,8 @@ void Load(PrefsState& s, const std::string& folder) {
     }
     if (!list) {
         if (error.empty()) error = "not a preferences document";
-        Log::Error("PlayerPrefs: " + path + " is corrupt (" + error + "); kept as " + kFileName +
-                   ".corrupt, starting empty");
+        Log::Error("PlayerPrefs: " + PrintableText(path) + " is corrupt (" + PrintableText(error) +
+                   "); kept as " + kFileName + ".corrupt, starting empty");
         KeepCorruptCopy(path);
         return;
     }
@@ -218,8 +232,8 @@ void Load(PrefsState& s, const std::string& folder) {
     }
     if (bad > 0) {
         // Keep the good entries (they include the save mirror); the damaged file stays aside.
-        Log::Error("PlayerPrefs: " + path + " has " + std::to_string(bad) + " damaged entries, skipped; kept as " +
-                   kFileName + ".corrupt");
+        Log::Error("PlayerPrefs: " + PrintableText(path) + " has " + std::to_string(bad) +
+                   " damaged entries, skipped; kept as " + kFileName + ".corrupt");
         KeepCorruptCopy(path);
     }
 }
@@ -237,19 +251,20 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& folder, const std::string& text) {
+// On failure, error gets the line to log.
+bool WriteFileAtomically(const std::string& folder, const std::string& text, std::string& error) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        Log::Error("PlayerPrefs: cannot save, folder " + folder + " cannot be created" +
-                   (ec ? ": " + ec.message() : ""));
+        error = "PlayerPrefs: cannot save, folder " + folder + " cannot be created" +
+                (ec ? ": " + ec.message() : "");
         return false;
     }
     std::string target = FilePath(folder);
     std::string temp = (fs::path(folder) / (std::string(kTempPrefix) + "XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        Log::Error("PlayerPrefs: cannot save " + target + ": " + std::strerror(errno));
+        error = "PlayerPrefs: cannot save " + target + ": " + std::strerror(errno);
         return false;
     }
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -264,7 +279,7 @@ bool WriteFileAtomically(const std::string& folder, const std::string& text) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Log::Error("PlayerPrefs: cannot save " + target + ": " + std::strerror(err));
+        error = "PlayerPrefs: cannot save " + target + ": " + std::strerror(err);
         return false;
     }
     // The rename is only durable once the folder's own entry list reaches the disk.
@@ -277,8 +292,17 @@ bool WriteFileAtomically(const std::string& folder, const std::string& text) {
 
 bool SaveState(PrefsState& s) {
     if (!s.dirty) return true;
-    if (!WriteFileAtomically(s.folder, Serialize(s.entries))) return false;
+    std::string error;
+    if (!WriteFileAtomically(s.folder, Serialize(s.entries), error)) {
+        // Said once: a full disk or a blocked file would otherwise give a line at every save.
+        if (!s.blocked && !PersistentData::KnownUnwritable() && error != s.lastFailure)
+            Log::Error(PrintableText(error));
+        s.lastFailure = error;
+        return false;
+    }
     s.dirty = false;
+    s.lastFailure.clear();
+    PersistentData::NoteWritten();
     return true;
 }
 
@@ -321,6 +345,20 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) { return Store().entries.count(key) > 0; }
+
+std::optional<std::string> PlayerPrefs::FindString(const std::string& key) {
+    auto& s = Store();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) return std::nullopt;
+    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::nullopt;
+}
+
+std::vector<std::string> PlayerPrefs::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : Store().entries) keys.push_back(key);
+    return keys;
+}
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     auto& s = Store();

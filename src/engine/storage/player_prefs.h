@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,8 +15,10 @@ namespace engine {
 // returns the default. Keys and texts are any byte strings; they come back exactly as given.
 //
 // Nothing here throws: disk problems are logged ("PlayerPrefs: ...") and leave the in-memory store
-// as it was (still unsaved, so the next Save tries again). A prefs file that does not parse is
-// logged, copied aside as "prefs.json.corrupt", and the store starts empty. Main thread only.
+// as it was (still unsaved, so the next Save tries again); a failure that repeats is logged once,
+// until a save succeeds. A prefs file that does not parse is logged, copied aside as
+// "prefs.json.corrupt", and the store starts empty; a folder (or anything but a file) in the file's
+// place is logged once and the store is kept in memory only. Main thread only.
 class PlayerPrefs {
 public:
     static void SetInt(const std::string& key, int value);
@@ -24,6 +28,10 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static bool HasKey(const std::string& key);
+    // The text stored under key; nullopt when the key is absent or holds an int or a float.
+    static std::optional<std::string> FindString(const std::string& key);
+    // Every key, in byte order.
+    static std::vector<std::string> Keys();
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 

@@ -72,7 +72,7 @@ void RoundDigits(Decimal& n, int pos) {
         int i = pos - 1;
         while (i >= 0 && n.digits[i] == '9') --i;
         if (i < 0) {
-            n.digits = "1";
+            n.digits.assign(1, '1');  // assign(): GCC 12 warns (-Wrestrict) on = "1" here
             n.scale += 1;
         } else {
             ++n.digits[i];

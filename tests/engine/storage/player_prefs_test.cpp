@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +149,50 @@ TEST_F(PlayerPrefsTest, FailedSaveIsLoggedAndRetriedLater) {
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
 }
 
+// A full disk or a blocked file must not give a line at every save.
+TEST_F(PlayerPrefsTest, ARepeatedSaveFailureIsLoggedOnceUntilASaveSucceeds) {
+    std::ofstream(tmp.path() / "blocker") << "x";
+    PersistentData::SetPath(tmp.str() + "/blocker");
+    for (int i = 0; i < 3; ++i) {
+        PlayerPrefs::SetInt("a", i);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(lines.size(), 1u);
+    fs::remove(tmp.path() / "blocker");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    fs::remove_all(tmp.path() / "blocker");
+    std::ofstream(tmp.path() / "blocker") << "x";
+    PlayerPrefs::SetInt("a", 9);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(lines.size(), 2u) << "a failure after a success is said again";
+}
+
+TEST_F(PlayerPrefsTest, AFolderInTheFilesPlaceIsSaidOnceAndTheStoreLivesInMemory) {
+    fs::create_directories(PrefsFile() / "inside");
+    PlayerPrefs::SetString("name", "Ann");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "PlayerPrefs: " + PrefsFile().string() +
+                  " is a folder, not the preferences file; the preferences start empty and are not kept");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(lines.size(), 1u) << "the saves that fail say nothing more";
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Ann");
+    EXPECT_FALSE(fs::exists(tmp.path() / "prefs.json.corrupt"));
+    EXPECT_TRUE(fs::is_directory(PrefsFile() / "inside")) << "left as it was";
+}
+
+TEST_F(PlayerPrefsTest, FindStringAndKeys) {
+    PlayerPrefs::SetString("t", "");
+    PlayerPrefs::SetInt("i", 1);
+    PlayerPrefs::SetFloat("f", 1.5f);
+    EXPECT_EQ(PlayerPrefs::FindString("t"), std::optional<std::string>(""));
+    EXPECT_EQ(PlayerPrefs::FindString("i"), std::nullopt);
+    EXPECT_EQ(PlayerPrefs::FindString("f"), std::nullopt);
+    EXPECT_EQ(PlayerPrefs::FindString("absent"), std::nullopt);
+    EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"f", "i", "t"}));
+}
+
 TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     for (const std::string bad : {"{\"entries\": [", "", "[1, 2]", "{\"entries\": 5}", "\xff\xfe garbage"}) {
         SCOPED_TRACE(bad);
@@ -158,6 +203,7 @@ TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_FALSE(PlayerPrefs::HasKey("a"));
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("PlayerPrefs: " + PrefsFile().string() + " is corrupt (", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[0].find('\xff'), std::string::npos) << "a raw byte of the file is shown escaped";
         EXPECT_EQ(ReadFile(tmp.path() / "prefs.json.corrupt"), bad);
 
         PlayerPrefs::SetInt("a", 1);
