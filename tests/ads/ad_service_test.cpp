@@ -183,8 +183,10 @@ TEST_F(AdServiceTest, TheTrackerRequestReachesTheServer) {
         engine::WebRequests::Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    const std::vector<std::string> received = server.Received();
+    std::vector<std::string> received = server.Received();
     ASSERT_EQ(received.size(), 2u);
+    // The two requests run side by side: the show first, the click second.
+    if (received[0].find("action=show") == std::string::npos) std::swap(received[0], received[1]);
     EXPECT_EQ(received[0],
               "/track?action=show&ad_network=Kidoz&ad_type=video&ad_count=3&ad_id=12&ad_key=k1&ad_location=movie_theater"
               "&ad_campaign_id=3&platform=android&bundle_id=com.kelvanto.partyhouse&app_version=1.0.0");
