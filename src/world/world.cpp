@@ -37,6 +37,7 @@
 #include "progression/item_spy_glass.h"
 #include "progression/new_item_notification.h"
 #include "progression/popup_controller.h"
+#include "progression/zuzu_ball.h"
 #include "world/doll_types.h"
 #include "world/global_message.h"
 #include "world/music_controller.h"
@@ -235,6 +236,8 @@ void World::SetFadeAlpha(float alpha) {
 }
 
 void World::OnApplicationQuit() {
+    // Coins still flying were paid out already: they count before the save.
+    if (CoinsBar* bar = coinsBar ? coinsBar.Get() : _coinsBar.Get()) bar->CreditFlyingCoins();
     Kelvanto::SavedData::SetString("appExitTime", std::to_string(UnixSecondsNow()));
     Kelvanto::SavedData::Save();
 }
@@ -255,6 +258,7 @@ void World::GameStarted() {
     PageView("Room");
     InitializePaintings();
     TryStartTutorial();
+    ZuzuBall::ReplayPendingFirstOpeningGifts();
     BallShopController::TryDisableShopButton();
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/render_queue.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
@@ -643,6 +644,53 @@ void SdlRenderer::DrawFigure(const SkeletonAnimation& animation) {
     }
 }
 
+void SdlRenderer::DrawBall(const SkeletonAnimation& animation, const std::string& figure) {
+    const Skeleton* skeleton = animation.skeleton();
+    Transform* t = animation.transform();
+    if (!skeleton || !t) return;
+    // The skin names the look: each skin its own colour; without a skin, the data's colour.
+    const std::string& skin = skeleton->skinName();
+    Color color = (skin.empty() ? skeleton->data().color() : Sprites::PlaceholderColor(skin)) * skeleton->color;
+    const float r = 0.6f;  // a ball of 1.2 units across at scale 1, standing on its position
+    Vector2 centre = ToTarget(t->TransformPoint({0, r, 0}));
+    Vector2 ax = ToTarget(t->TransformPoint({r, r, 0})) - centre;
+    Vector2 ay = ToTarget(t->TransformPoint({0, 2 * r, 0})) - centre;
+    if (figure == "ball") {
+        FillEllipse(centre, ax, ay, color);
+        return;
+    }
+    // A half: the ellipse's rows on one side of the centre line (target y grows downwards).
+    const bool top = figure == "ballTop";
+    const Vector2 up = ay;
+    // Corners of the half as a polygon around it.
+    constexpr int kSteps = 16;
+    Vector2 points[kSteps + 1];
+    for (int i = 0; i <= kSteps; ++i) {
+        float a = Mathf::PI * static_cast<float>(i) / kSteps;
+        float side = top ? 1.0f : -1.0f;
+        points[i] = centre + ax * std::cos(a) + up * (side * std::sin(a));
+    }
+    FillConvex(points, kSteps + 1, color);
+    // A darker band along the cut, so the two halves read as a ball that opens.
+    Color band{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+    FillBand(centre - ax, centre + ax, 3, 3, band, band);
+}
+
+void SdlRenderer::DrawWorldText(const WorldText& label, float pxPerUnit) {
+    Transform* t = label.transform();
+    if (!t || label.text.empty()) return;
+    const std::string shown = label.visibleText();
+    const float scale = std::fabs(t->lossyScale().y);
+    const int size = static_cast<int>(std::lround(label.characterSize * scale * pxPerUnit / Text::kLineHeight));
+    if (size < kMinFontPixels) return;
+    const CachedText* text = Text(shown, size, true, false);
+    if (!text) return;
+    Vector2 at = ToTarget(t->position());
+    float x = at.x - static_cast<float>(text->width) / 2, y = at.y - static_cast<float>(text->height) / 2;
+    DrawText(shown, size, true, false, x + 1, y + 1, Color{0, 0, 0, 0.6f * label.color.a});
+    DrawText(shown, size, true, false, x, y, label.color);
+}
+
 SDL_Rect SdlRenderer::CameraClip(const Camera& camera) const {
     Rect px = camera.pixelRect();
     return SDL_Rect{static_cast<int>(std::floor(px.x)),
@@ -866,7 +914,13 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
                     FillQuad(c, p.color);
                 }
             } else if (auto* sa = dynamic_cast<SkeletonAnimation*>(item.renderer)) {
-                DrawFigure(*sa);
+                const std::string& figure = sa->skeleton() ? sa->skeleton()->data().figure() : std::string();
+                if (figure == "ball" || figure == "ballTop" || figure == "ballBottom")
+                    DrawBall(*sa, figure);
+                else
+                    DrawFigure(*sa);
+            } else if (auto* wt = dynamic_cast<WorldText*>(item.renderer)) {
+                DrawWorldText(*wt, pxPerUnit);
             }
         }
         SetClip(&clip);
