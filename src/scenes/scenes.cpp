@@ -8,8 +8,9 @@
 namespace game {
 
 void RegisterScenes() {
-    // The game's sorting layers in draw order: a carried doll draws over the room.
-    engine::SortingLayer::SetLayers({"Default", "Effects"});
+    // The game's sorting layers in draw order: a carried doll draws over the room, and a ball that
+    // opens, its backdrop and its doll over everything of the room.
+    engine::SortingLayer::SetLayers({"Default", "Effects", "UI"});
     // Build order matters: the intro is index 0 and the house index 1. The builders fill in as
     // the scenes are made; an empty builder gives an empty scene.
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
