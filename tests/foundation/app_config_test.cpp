@@ -147,7 +147,8 @@ TEST_F(AppConfigTest, ServerOneAnswersAndItsDocumentIsCachedPrivately) {
     ASSERT_EQ(AppConfig::ads.size(), 1u);
     EXPECT_EQ(AppConfig::ads[0].ad[0].key, "k1");
     ASSERT_EQ(AppConfig::ad_networks.size(), 1u);
-    EXPECT_EQ(AppConfig::ad_networks[0].settings.max_banner_attempts, -1);
+    ASSERT_TRUE(AppConfig::ad_networks[0].settings);
+    EXPECT_EQ(AppConfig::ad_networks[0].settings->max_banner_attempts, -1);
     EXPECT_DOUBLE_EQ(AppConfig::settings.ga_track_amount, 1.0);
     EXPECT_FALSE(AppConfig::using_embeded_config);
 
@@ -422,7 +423,9 @@ TEST_F(AppConfigTest, DocumentMissingMembersKeepTheirDefaultsAndUnknownKeysAreIg
     EXPECT_DOUBLE_EQ(data.settings->ga_track_amount, 1.0);
     EXPECT_FALSE(data.settings->ab_tests.enabled_countries) << "absent: every country";
     ASSERT_EQ(data.ad_networks.size(), 1u);
-    const auto& net = data.ad_networks[0].settings;
+    EXPECT_FALSE(data.ad_networks[0].title) << "absent, not empty";
+    ASSERT_TRUE(data.ad_networks[0].settings);
+    const auto& net = *data.ad_networks[0].settings;
     EXPECT_TRUE(net.enabled);
     EXPECT_EQ(net.max_interstitial_attempts, -1);
     EXPECT_EQ(net.max_interstitial_video_attempts, -1);
@@ -448,9 +451,13 @@ TEST_F(AppConfigTest, DocumentTheBuiltInCopyHoldsEveryRecord) {
     for (const auto& item : infoJson.items()) EXPECT_TRUE((*json)["info"].contains(item.key())) << item.key();
     EXPECT_FALSE(data.ads.empty());
     EXPECT_FALSE(data.ad_networks.empty());
-    for (const auto& net : data.ad_networks)
-        for (const std::string* key : {&net.settings.key2, &net.settings.key3})
-            EXPECT_TRUE(key->empty()) << "no real keys in the built-in copy";
+    for (const auto& net : data.ad_networks) {
+        ASSERT_TRUE(net.settings);
+        const auto& s = *net.settings;
+        for (const std::string* key :
+             {&s.key1, &s.key2, &s.key3, &s.key1_no_comp, &s.key2_no_comp, &s.key3_no_comp})
+            EXPECT_TRUE(key->empty() || key->starts_with("placeholder-")) << "no real keys in the built-in copy";
+    }
 }
 
 }  // namespace
