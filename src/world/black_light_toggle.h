@@ -97,6 +97,8 @@ public:
     static void AddSkeletonAnimObject(engine::SkeletonAnimation* skeleton);
     // Back to white and out of the registry (a ball that opens).
     static void RemoveSkeletonAnim(engine::SkeletonAnimation* skeleton);
+    // The same, by the name the balls call it.
+    static void RemoveSkeletonAnimObject(engine::SkeletonAnimation* skeleton) { RemoveSkeletonAnim(skeleton); }
 
     // The tint passes. Sprites: recoloured when visible, forced, or within kTintReachHalfWidths view
     // half-widths of the main camera's x; tags "MindBubble" and "FurnitureLight" take the doll colour,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ad_service.h"
 #include "ads/ad_services.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -63,6 +64,9 @@ TEST_F(IntroSceneTest, IntroPlaysThenTheHouseReplacesItAndTheRootStays) {
     EXPECT_TRUE(Kelvanto::Kelvanto::adOverlay);
 
     // The overlay follows the mediation in the house as well.
+    auto showing = std::make_shared<Kelvanto::AdService>();
+    showing->state = Kelvanto::AdService::STATE_SHOWING_AD;
+    Kelvanto::AdServices::active_service = showing;
     Kelvanto::AdServices::state = Kelvanto::AdServices::STATE_SHOWING_AD;
     Step();
     EXPECT_TRUE(Kelvanto::Kelvanto::adOverlay->gameObject()->activeSelf());

@@ -1,0 +1,9 @@
+list(APPEND TEST_SOURCES
+  ads/ads_test_support.cpp
+  ads/ad_location_test.cpp
+  ads/ad_service_test.cpp
+  ads/ad_services_test.cpp
+  ads/adapters_test.cpp
+  ads/panel_ad_controller_test.cpp
+  ads/simulated_ad_network_test.cpp
+)
