@@ -3,6 +3,7 @@
 #include "ads/ad_service.h"
 #include "ads/interface_native_bridge.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/platform/named_messages.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -154,21 +155,23 @@ bool VendraBridgeStandIn::panelShowing() const { return static_cast<bool>(panel_
 
 void VendraBridgeStandIn::OpenPanel() {
     if (!panel_) {
+        engine::Log::Info("VendraBridge stand-in: panel shown");
         if (network->onScreen) {
+            // A canvas of its own over the whole screen, holding the strip along its foot.
             engine::GameObject* root = CreateUi(PANEL_OBJECT_NAME, nullptr);
-            auto* rt = static_cast<engine::RectTransform*>(root->transform());
-            rt->SetLayoutValues({0, 0}, {1, 0}, {0, 90}, {0, 45});  // a strip along the foot of the screen
             auto* canvas = root->AddComponent<engine::Canvas>();
             canvas->overrideSorting = true;
             canvas->sortingOrder = 900;  // under the ad overlay
             root->AddComponent<engine::GraphicRaycaster>();
-            root->AddComponent<engine::Image>()->color = engine::Color(0.95f, 0.55f, 0.15f, 1);
-            auto* button = root->AddComponent<engine::Button>();
+            engine::GameObject* strip = CreateUi("Strip", root->transform());
+            static_cast<engine::RectTransform*>(strip->transform())->SetLayoutValues({0, 0}, {1, 0}, {0, 90}, {0, 45});
+            strip->AddComponent<engine::Image>()->color = engine::Color(0.95f, 0.55f, 0.15f, 1);
+            auto* button = strip->AddComponent<engine::Button>();
             std::weak_ptr<VendraBridgeStandIn> weak = weak_from_this();
             button->onClick.AddListener([weak] {
                 if (auto self = weak.lock()) self->ClickPanel();
             });
-            engine::GameObject* labelObject = CreateUi("Label", root->transform());
+            engine::GameObject* labelObject = CreateUi("Label", strip->transform());
             static_cast<engine::RectTransform*>(labelObject->transform())
                 ->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
             auto* label = labelObject->AddComponent<engine::Text>();
@@ -190,6 +193,8 @@ void VendraBridgeStandIn::OpenPanel() {
 }
 
 void VendraBridgeStandIn::ClosePanel() {
+    if (!panel_) return;
+    engine::Log::Info("VendraBridge stand-in: panel hidden");
     if (engine::GameObject* go = panel_.Get()) engine::Object::Destroy(go);
     panel_ = nullptr;
 }
