@@ -4,6 +4,11 @@
 // 1/60 s (input, fixed steps with the 3D and 2D physics, the dolls' frame, skeletons, routines,
 // tweens, the render-data passes). The counters say what the dolls were doing at the end.
 //
+// BM_RoomFrameWithTenDollsFourSeated is the same room with four of the dolls using furniture: the
+// bed, the drum kit and the guitar (their stays made endless, so the four stay seated for the whole
+// run) and the swing chair (its section repeated without end), each driving its doll's animation
+// loops every frame.
+//
 // BM_RoomFrameDrawnInTheWindow draws that room in a window the way the game's window does (the
 // software renderer, 1280x720): each iteration steps a frame (not timed) and times drawing and
 // showing it. Run it under Xvfb (xvfb-run -a -s "-screen 0 1280x720x24"); without a display it is
@@ -19,6 +24,7 @@
 #include "engine/app/sdl_renderer.h"
 #include "engine/app/window_mapping.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/core/random.h"
@@ -30,6 +36,8 @@
 #include "scenes/scenes.h"
 #include "world/doll_behaviour.h"
 #include "world/doll_types.h"
+#include "world/furniture/furniture_swing_chair.h"
+#include "world/furniture/toy_base.h"
 #include "world/world.h"
 
 namespace {
@@ -108,6 +116,46 @@ void BM_RoomFrameWithTenDolls(benchmark::State& state) {
     state.counters["waiting"] = waiting;
     state.counters["talking"] = talking;
     state.counters["other"] = other;
+
+    engine::ProcessState::ResetAll();
+    std::filesystem::remove_all(folder);
+}
+
+void BM_RoomFrameWithTenDollsFourSeated(benchmark::State& state) {
+    std::string folder;
+    game::World* world = BuildRoom(state, folder);
+    if (!world) return;
+    int seated = 0;
+    for (const char* name : {"Bed", "Drums", "Guitar", "SwingChair"}) {
+        engine::GameObject* go = engine::GameObject::Find(std::string("Room/") + name);
+        auto* piece = go ? go->GetComponent<game::ToyBase>() : nullptr;
+        if (!piece) continue;
+        // A doll may have walked in already; else the first doll that can take the seat (not in a
+        // jump, a talk or another piece) gets it.
+        for (const auto& handle : world->dolls) {
+            game::DollBehaviour* doll = handle.Get();
+            if (piece->animal || !doll || doll->State() == game::AnimalState::InToy) continue;
+            doll->SetState(game::AnimalState::Waiting);
+            if (piece->EquipToy(doll, false, false)) break;
+        }
+        if (!piece->animal) continue;
+        piece->timeInToy = 1e9f;
+        if (auto* swing = dynamic_cast<game::FurnitureSwingChair*>(piece)) swing->loopCounter = 1 << 30;
+        ++seated;
+    }
+    if (seated != 4) {
+        state.SkipWithError(("only " + std::to_string(seated) + " dolls took a seat").c_str());
+        return;
+    }
+    Steps(2);
+
+    for (auto _ : state) engine::FrameLoop::Step(kFrame);
+
+    int inToy = 0;
+    for (const auto& handle : world->dolls)
+        if (const game::DollBehaviour* doll = handle.Get(); doll && doll->State() == game::AnimalState::InToy)
+            ++inToy;
+    state.counters["seated"] = inToy;
 
     engine::ProcessState::ResetAll();
     std::filesystem::remove_all(folder);
@@ -197,5 +245,6 @@ void BM_RoomFrameDrawnInTheWindow(benchmark::State& state) {
 // process (seen with SDL 2.26 under Xvfb).
 BENCHMARK(BM_RoomFrameDrawnInTheWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_RoomFrameWithTenDolls)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_RoomFrameWithTenDollsFourSeated)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "foundation/saved_data.h"
 #include "world/base_animal_behaviour.h"
 #include "world/black_light_toggle.h"
-#include "world/toy_base.h"
+#include "world/furniture/toy_base.h"
 
 namespace game {
 

@@ -35,15 +35,14 @@
 #include "progression/coins_bar.h"
 #include "progression/games_manager.h"
 #include "progression/giftbox.h"
-#include "progression/items_display.h"
 #include "progression/lock_area_controller.h"
 #include "progression/new_item_notification.h"
 #include "progression/popup_controller.h"
 #include "progression/timer.h"
 #include "progression/zuzu_ball.h"
 #include "progression/zuzu_ball_anim_controller.h"
+#include "scenes/room_furniture.h"
 #include "world/camera_movement.h"
-#include "world/collideable.h"
 #include "world/dancing_manager.h"
 #include "world/doll_prefab.h"
 #include "world/drag_threshold.h"
@@ -53,7 +52,6 @@
 #include "world/music_controller.h"
 #include "world/nav_btn.h"
 #include "world/sound_controller.h"
-#include "world/toy_base.h"
 #include "world/ui_pulsate.h"
 #include "world/trash_behaviour.h"
 #include "world/world.h"
@@ -311,47 +309,6 @@ engine::Prefab CapsulePrefab() {
                           }};
 }
 
-// One piece of furniture standing on the floor at (x, z): its seat point, a solid "Toy" box, and a
-// drop target ("Collideable") that names the piece.
-ToyBase* BuildFurniture(const std::string& name, float x, float z, Transform* parent) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetPosition({x, z * kFloorSlope, z});
-    go->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/Furniture/" + name);
-    auto* piece = go->AddComponent<ToyBase>();
-    GameObject* seat = GameObject::Create("SnapPoint", go->transform());
-    seat->transform()->SetLocalPosition({0, 0.4f, 0});
-    piece->toySnapPosition = seat->transform();
-    GameObject* body = GameObject::Create("ToyCollider", go->transform());
-    body->tag = "Toy";
-    auto* box = body->AddComponent<engine::BoxCollider>();
-    box->size = {2, 0.6f, 1};
-    box->center = {0, 0.3f, 0};
-    GameObject* target = GameObject::Create("DropTarget", go->transform());
-    target->tag = "Collideable";
-    // Over the seat, where a doll is let go onto the piece (clear of coins lying on the floor).
-    auto* area = target->AddComponent<engine::BoxCollider2D>();
-    area->SetSize({2.5f, 1.6f});
-    area->SetOffset({0, 1.2f});
-    target->AddComponent<Collideable>()->toy = piece;
-    return piece;
-}
-
-// The furniture: gift items in their unlock order (shown once unlocked), and a bench that always
-// stands in the room, so dolls have a seat from the start.
-void BuildFurnitureDisplay(Transform* room) {
-    auto* display = GameObject::Create("ItemsDisplay", room)->AddComponent<ItemsDisplay>();
-    const struct {
-        const char* name;
-        float x, z;
-    } items[] = {{"Sofa", -7, 0.5f}, {"Armchair", 7, 0}, {"Bed", -15, -1}};
-    for (const auto& item : items) {
-        ToyBase* piece = BuildFurniture(item.name, item.x, item.z, display->transform());
-        display->sortedObjects.emplace_back(piece->gameObject());
-        display->furnitureObjects.emplace_back(piece);
-    }
-    display->furnitureObjects.emplace_back(BuildFurniture("Bench", 2, 1.5f, room));
-}
-
 // The room: the parent of everything made in it, the floor and walls, the physics walls, the
 // furniture and the paintings.
 void BuildRoom(World* world) {
@@ -404,7 +361,7 @@ void BuildRoom(World* world) {
     foreground->rightCollider = wallCollider("RightCollider", "Bounds");
     world->foreground = foreground;
 
-    BuildFurnitureDisplay(room->transform());
+    BuildRoomFurniture(room->transform());
     GameObject::Create("LockAreaController", room->transform())->AddComponent<LockAreaController>();
     GameObject::Create("DancingManager", room->transform())->AddComponent<DancingManager>();
 
@@ -438,6 +395,8 @@ void BuildRoom(World* world) {
     world->coinPickUp = EffectPrefab("CoinPickUp", Color(1, 0.85f, 0.2f, 1));
     world->coinPickUpNight = EffectPrefab("CoinPickUpNight", Color(0.6f, 1, 0.4f, 1));
     world->prefabFXStars = EffectPrefab("FXStars", Color(1, 1, 0.6f, 1));
+    world->toyInteractFX = EffectPrefab("ToyInteractFX", Color(1, 0.6f, 0.9f, 1));
+    world->animationCurves = {engine::AnimationCurve::EaseInOut(0, 0, 1, 1)};
     // Ball x positions by doll id, spread over the room's first width (x from -29 to 19).
     world->eggPositions = {-2, 3, -6, 7, -10, 11, -14, 15, -18, 1, -4, 5, -8, 9, -12, 13, -16, -20, -24, 0};
     // Hatch seconds by the dolls handed out: the first ball is quick, later ones take longer.

@@ -3,4 +3,5 @@ list(APPEND GAME_SOURCES
   scenes/intro_scene.cpp
   scenes/game_scene.cpp
   scenes/minigame_stand_in_scene.cpp
+  scenes/room_furniture.cpp
 )

@@ -23,7 +23,7 @@
 #include "world/house_context.h"
 #include "world/mind_bubble.h"
 #include "world/sound_controller.h"
-#include "world/toy_base.h"
+#include "world/furniture/toy_base.h"
 #include "world/world.h"
 
 namespace game {
@@ -421,7 +421,9 @@ void BaseAnimalBehaviour::PerformJump(engine::Vector3 startPos, engine::Vector3 
     }
     switch (jumpState) {
         case JumpState::Start:
-            if (trackEntry && trackEntry->IsComplete()) {
+            // The jump waits for the tracked entry (the pass the doll is playing); with none to
+            // wait for it starts at once, so a doll is never left frozen in a piece.
+            if (!trackEntry || trackEntry->IsComplete()) {
                 jumpState = JumpState::InAir;
                 trackEntry = PlayAnimation(Animations::InTheAir, true, Direction::Neutral);
             }

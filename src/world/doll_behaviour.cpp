@@ -9,7 +9,7 @@
 #include "world/dancing_manager.h"
 #include "world/doll_anim_list.h"
 #include "world/doll_types.h"
-#include "world/toy_base.h"
+#include "world/furniture/toy_base.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/process_state.h"
 #include "engine/physics/physics2d.h"
 #include "world/camera_movement.h"
-#include "world/collideable.h"
+#include "world/furniture/collideable.h"
 #include "world/house_context.h"
 #include "world/i_touchable.h"
 

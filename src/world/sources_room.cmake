@@ -1,7 +1,6 @@
 # The room half of the house controller and the room's stand-ins.
 list(APPEND GAME_SOURCES
   world/world_room.cpp
-  world/toy_base.cpp
   world/saveable.cpp
   world/dancing_manager.cpp
   minigames/colouring/painting.cpp

@@ -42,6 +42,7 @@
 #include "world/global_message.h"
 #include "world/music_controller.h"
 #include "world/sound_controller.h"
+#include "world/visual/scale_by_z.h"
 
 namespace game {
 
@@ -156,6 +157,7 @@ void World::Start() {
         PageView("Start");
     }
 
+    ScaleByZ::offs = 0;
     engine::Application::SetTargetFrameRate(60);
     timeBetweenAnimalInteractionStatic = timeBetweenAnimalInteraction;
     animalInteractionCountdown = timeBetweenAnimalInteraction;
@@ -236,7 +238,8 @@ void World::SetFadeAlpha(float alpha) {
 }
 
 void World::OnApplicationQuit() {
-    // Coins still flying were paid out already: they count before the save.
+    // Furniture coins not yet on their way, then coins still flying: all count before the save.
+    CreditPendingCoins();
     if (CoinsBar* bar = coinsBar ? coinsBar.Get() : _coinsBar.Get()) bar->CreditFlyingCoins();
     Kelvanto::SavedData::SetString("appExitTime", std::to_string(UnixSecondsNow()));
     Kelvanto::SavedData::Save();

@@ -170,12 +170,16 @@ public:
     engine::Prefab prefabCoin;
     engine::Prefab poofFX;
     engine::Prefab poofFXNight;
+    // Spawned above a seated doll that is touched.
+    engine::Prefab toyInteractFX;
     engine::Prefab prefabFXStars;
     engine::Prefab coinPickUp;
     engine::Prefab coinPickUpNight;
     // The object a doll drag currently carries.
     engine::Handle<engine::GameObject> draggingObject;
     bool isDraggingObject = false;
+    // Shared easing curves; the first is the furniture's hover curve.
+    std::vector<engine::AnimationCurve> animationCurves;
     std::vector<engine::Handle<Painting>> paintings;
     // The room holds at most this many dropped coins: further drops are refused silently, and a save
     // that holds more (more than play can make) places only this many.
@@ -291,6 +295,10 @@ public:
     static bool TryEquipItemNew(Collideable* collideable, DollBehaviour* doll);
     static engine::GameObject* GetOverlapBoxObj(const engine::GameObject* obj);
     static void AddCoinForToyInteraction(BaseAnimalBehaviour* doll, engine::Vector3 position);
+    // Coins that fly to the counter `delay` seconds from now (a furniture reward); a quit before
+    // then credits them at once (CreditPendingCoins), so none is lost.
+    static void AddCoinsLater(int amount, engine::Vector3 position, float delay);
+    static void CreditPendingCoins();
     static bool AnimalsCanInteract();
     DollBehaviour* FindAnimalByID(int id) const;
     DollLifeTypes GetAnimalLifeType(const std::string& typeName) const;

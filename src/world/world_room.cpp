@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/printable_text.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
@@ -39,13 +40,13 @@
 #include "progression/timer.h"
 #include "progression/zuzu_ball.h"
 #include "world/black_light_toggle.h"
-#include "world/collideable.h"
+#include "world/furniture/collideable.h"
 #include "world/doll_behaviour.h"
 #include "world/house_context.h"
 #include "world/doll_types.h"
 #include "world/saveable.h"
 #include "world/sound_controller.h"
-#include "world/toy_base.h"
+#include "world/furniture/toy_base.h"
 #include "world/trash_behaviour.h"
 
 namespace game {
@@ -706,9 +707,40 @@ engine::GameObject* World::GetOverlapBoxObj(const engine::GameObject* obj) {
 
 void World::AddCoinForToyInteraction(BaseAnimalBehaviour* doll, engine::Vector3 position) {
     if (!doll || doll->State() != AnimalState::GetBackUp) return;
-    engine::Tweens::DelayedCall(1, [position] {
-        if (CoinsBar* bar = coinsBar.Get()) bar->AddCoins(1, position);
+    AddCoinsLater(1, position, 1);
+}
+
+namespace {
+// Coins promised by AddCoinsLater and not yet credited (process state).
+int& PendingCoins() {
+    static engine::ResettableState<int> pending;
+    return pending.Get();
+}
+
+void Credit(int amount, engine::Vector3 position) {
+    if (CoinsBar* bar = World::coinsBar.Get())
+        bar->AddCoins(amount, position);
+    else  // no counter in this scene: straight into the save, which the next counter loads
+        SavedData::SetInt("Coins", World::SavedInt("Coins", 0) + amount);
+}
+}  // namespace
+
+void World::AddCoinsLater(int amount, engine::Vector3 position, float delay) {
+    if (amount <= 0) return;
+    PendingCoins() += amount;
+    engine::Tweens::DelayedCall(delay, [amount, position] {
+        int& pending = PendingCoins();
+        if (pending < amount) return;  // credited at a quit meanwhile
+        pending -= amount;
+        Credit(amount, position);
     });
+}
+
+void World::CreditPendingCoins() {
+    const int pending = PendingCoins();
+    if (pending <= 0) return;
+    PendingCoins() = 0;
+    Credit(pending, {});
 }
 
 bool World::AnimalsCanInteract() {

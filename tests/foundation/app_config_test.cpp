@@ -327,6 +327,14 @@ TEST_F(AppConfigTest, EverythingFailsThenANewCycleStartsThirtySecondsLater) {
 TEST_F(AppConfigTest, ProductionAppIdIsEscapedInTheXmlAndInAddresses) {
     EXPECT_EQ(AppConfig::BuildConfigXml("12<3>&\"'"), XmlFor("12&lt;3&gt;&amp;&quot;&apos;"));
     EXPECT_EQ(AppConfig::BuildConfigXml("1559"), XmlFor("1559"));
+    // What XML 1.0 cannot hold is left out (controls, U+FFFE, U+FFFF); bytes that are no UTF-8 become
+    // U+FFFD. Other characters stay.
+    const std::string fffe = "\xEF\xBF\xBE", ffff = "\xEF\xBF\xBF", fffd = "\xEF\xBF\xBD";
+    const std::string kept = "\t\xC3\xA9\xF0\x9F\x8E\x88";  // tab, e acute, a balloon
+    EXPECT_EQ(AppConfig::BuildConfigXml("1\x01" + kept + "2" + fffe + "3" + ffff +
+                                        "4\xFF"
+                                        "5\xED\xA0\x80"),
+              XmlFor("1" + kept + "234" + fffd + "5" + fffd + fffd + fffd));
 
     AppConfig::production_app_id = "9&x=1#y";
     const std::string url = AppConfig::BuildConfigUrl("http://h.example/c/", "com.a b");

@@ -385,6 +385,32 @@ TEST_F(DollRoomTest, JumpIntoFurnitureFollowsTheParabolaAndFinishes) {
     EXPECT_TRUE(doll->CanInteract());
 }
 
+TEST_F(DollRoomTest, AJumpWaitsOnlyForATrackedEntryThatIsStillPlaying) {
+    struct Case {
+        const char* what;
+        bool tracked, complete;
+        JumpState after;
+    };
+    const Case cases[] = {
+        {"no tracked entry: off at once", false, false, JumpState::InAir},
+        {"a pass still playing: waits", true, false, JumpState::Start},
+        {"a finished pass: off at once", true, true, JumpState::InAir},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DollBehaviour* doll = Spawn(DollTypes::Regalla, 0, 0);
+        doll->UseToy(nullptr);
+        doll->trackEntry = nullptr;
+        if (c.tracked) {
+            doll->trackEntry = doll->skeletonAnimation->state()->SetAnimation(0, "objectDrums", true);
+            if (c.complete) doll->trackEntry->SetTrackTime(doll->trackEntry->animation().duration);
+        }
+        doll->PerformJump(Pos(doll), {3, 1, 0}, [] {});
+        EXPECT_EQ(doll->jumpState, c.after);
+        engine::Object::DestroyImmediate(doll->gameObject());
+    }
+}
+
 TEST_F(DollRoomTest, BumpStartsATalkOnlyOutsideTheAngleBand) {
     struct Case {
         float degrees;

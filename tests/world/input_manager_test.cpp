@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/input/input.h"
-#include "world/collideable.h"
+#include "world/furniture/collideable.h"
 #include "world/room_input_fixture.h"
 
 namespace game {

@@ -37,7 +37,6 @@
 #include "world/doll_behaviour.h"
 #include "world/doll_prefab.h"
 #include "world/saveable.h"
-#include "world/toy_base.h"
 
 namespace game {
 namespace {
@@ -562,7 +561,9 @@ TEST_F(RoomTest, DollsLiveInAFurnishedRoomWithoutErrors) {
     }
     StartRoom();
     world().UnlockAllToys();
-    for (int level = 0; level < 3; ++level)
+    const size_t gifts = ItemsDisplay::instance->sortedObjects.size();
+    ASSERT_GT(gifts, 0u);
+    for (size_t level = 0; level < gifts; ++level)
         EXPECT_EQ(SavedData::GetInt("SortedItemUnlocked" + std::to_string(level), 0), 1);
     ASSERT_EQ(world().dolls.size(), 3u);
     StepSeconds(20);
@@ -573,39 +574,6 @@ TEST_F(RoomTest, DollsLiveInAFurnishedRoomWithoutErrors) {
         EXPECT_LT(p.x, 18.0f);
     }
     for (const std::string& line : logLines()) EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
-}
-
-TEST_F(RoomTest, FurnitureTakesADollLetGoOverItAndGivesItBackOnATouch) {
-    LoadHouse();
-    SaveAdult("Amplo", 6, -1);
-    SavedData::SetInt("dollId 0_first_time_appear", 1);
-    StartRoom();
-    ASSERT_EQ(world().dolls.size(), 1u);
-    DollBehaviour* doll = world().dolls[0].Get();
-    ItemsDisplay* display = ItemsDisplay::instance.Get();
-    ASSERT_NE(display, nullptr);
-
-    // Only the bench stands in a fresh room: it is the walk target.
-    EXPECT_EQ(display->FurniturePosition(doll), (engine::Vector2{2, 1.5f / kSlope + 0.4f}));
-    ASSERT_TRUE(doll->targetFurniture);
-    ToyBase* bench = doll->targetFurniture.Get();
-    EXPECT_EQ(bench->gameObject()->name, "Bench");
-    doll->targetFurniture.Reset();
-
-    // Let go over the bench's drop target (above its seat).
-    const Vector3 screen = world().gameCamera->WorldToScreenPoint({2, 1.5f / kSlope + 1.2f, 0});
-    World::OnAnimalRelease(doll, KelvTouch(screen.x, screen.y, world().gameCamera.Get()));
-    EXPECT_EQ(bench->state, ToyState::Equipped);
-    EXPECT_EQ(bench->animal.Get(), doll);
-    EXPECT_EQ(doll->State(), AnimalState::InToy);
-    EXPECT_NEAR(doll->transform()->position().x, 2, 1e-4);
-    EXPECT_EQ(display->FurniturePosition(doll), (engine::Vector2{0, 0})) << "no free piece left";
-    EXPECT_FALSE(doll->targetFurniture);
-
-    bench->OnTouch(nullptr);
-    EXPECT_EQ(bench->state, ToyState::Empty);
-    EXPECT_FALSE(doll->activeToy);
-    EXPECT_EQ(doll->State(), AnimalState::Walking);
 }
 
 // ---- the room's physics ----

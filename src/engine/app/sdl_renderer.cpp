@@ -579,6 +579,34 @@ Vector2 SdlRenderer::ToTarget(Vector3 world) const {
     return {s.x, static_cast<float>(height_) - s.y};
 }
 
+void SdlRenderer::DrawObjectFigure(const SkeletonAnimation& animation) {
+    const Skeleton* skeleton = animation.skeleton();
+    Transform* t = animation.transform();
+    if (!skeleton || !t) return;
+    // A part of the scenery that plays (a drum kit, a closet's doors): a disc in its colour that
+    // beats while it plays anything but its idle, its name under it.
+    float beat = 1;
+    if (const AnimationState* state = animation.state())
+        if (TrackEntryPtr entry = state->GetCurrent(0);
+            entry && !entry->IsEmptyAnimation() && entry->animationName().rfind("idle", 0) != 0) {
+            const float length = std::max(entry->AnimationEnd() - entry->AnimationStart(), 0.25f);
+            beat = 1 + 0.12f * std::sin(2 * 3.14159265f * entry->TrackTime() / std::min(length, 1.0f));
+        }
+    Color tint = skeleton->color;
+    Color body = skeleton->data().color() * tint;
+    Color rim = Color{body.r * 0.6f, body.g * 0.6f, body.b * 0.6f, body.a};
+    auto at = [&](float x, float y) { return ToTarget(t->TransformPoint({x, y, 0})); };
+    Vector2 c = at(0, 0.3f);
+    FillEllipse(c, (at(0.36f * beat, 0.3f) - c), (at(0, 0.3f + 0.3f * beat) - c), rim);
+    FillEllipse(c, (at(0.3f * beat, 0.3f) - c), (at(0, 0.3f + 0.24f * beat) - c), body);
+    const std::string& name = skeleton->data().name();
+    if (const CachedText* text = Text(name, kNameFontPixels, false, false)) {
+        Vector2 foot = ToTarget(t->position());
+        float x = foot.x - static_cast<float>(text->width) / 2, y = foot.y + 2;
+        DrawText(name, kNameFontPixels, false, false, x, y, Color{0.1f, 0.1f, 0.1f, 0.85f * tint.a});
+    }
+}
+
 void SdlRenderer::DrawFigure(const SkeletonAnimation& animation) {
     const Skeleton* skeleton = animation.skeleton();
     Transform* t = animation.transform();
@@ -917,6 +945,8 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
                 const std::string& figure = sa->skeleton() ? sa->skeleton()->data().figure() : std::string();
                 if (figure == "ball" || figure == "ballTop" || figure == "ballBottom")
                     DrawBall(*sa, figure);
+                else if (figure == "object")
+                    DrawObjectFigure(*sa);
                 else
                     DrawFigure(*sa);
             } else if (auto* wt = dynamic_cast<WorldText*>(item.renderer)) {

@@ -129,6 +129,7 @@ private:
     bool SpriteNameBox(const Sprite& sprite, const Vector2 (&corners)[4], SDL_Rect& text);
     void DrawSpriteName(const Sprite& sprite, const Vector2 (&corners)[4], Color tint);
     void DrawFigure(const SkeletonAnimation& skeleton);
+    void DrawObjectFigure(const SkeletonAnimation& skeleton);
     // A skeleton whose data names a ball figure: a disc, or its upper or lower half.
     void DrawBall(const SkeletonAnimation& skeleton, const std::string& figure);
     void DrawWorldText(const WorldText& label, float pxPerUnit);

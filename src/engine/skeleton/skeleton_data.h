@@ -29,7 +29,9 @@
 // Color: "#rrggbb" (hex digits, either case). Missing, or not of that form (a warning line), it is
 // a colour made from the data's name (Sprites::PlaceholderColor), so every skeleton has one.
 // Figure: a text naming the shape the window draws while there is no art: "" (missing) a doll,
-// "ball", "ballTop" or "ballBottom" (a disc or its upper or lower half); any other text draws a doll.
+// "ball", "ballTop" or "ballBottom" (a disc or its upper or lower half), "object" (a part of the
+// scenery that plays, such as a drum kit: a disc that beats while it plays); any other text draws a
+// doll.
 // Slots: "name" is required and unique; "attachment" (the setup-pose attachment, none when missing
 // or empty), "bone" (must be listed in "bones" when bones are given) and "color" (3 or 4 numbers,
 // 0 to 1; white when missing) are optional.

@@ -401,6 +401,25 @@ TEST_F(SdlRendererFigureTest, DollsKeepTheirPlaceInTheSortingOrder) {
     EXPECT_EQ(Pixel(Frame(), 160, 90), (std::vector<int>{0, 255, 0, 255}));
 }
 
+// A skeleton of the scenery: a disc in its colour over its position, no doll figure.
+TEST_F(SdlRendererFigureTest, AnObjectSkeletonIsADiscOfItsColour) {
+    MakeCamera(Color{0, 0, 0, 1})->orthographicSize = 1;
+    auto data = engine::SkeletonData::FromJsonText(
+        R"({"name": "Kit", "color": "#0000ff", "figure": "object", "slots": [{"name": "kit"}],
+            "animations": {"idle": {"duration": 1}, "play": {"duration": 1}}})",
+        "Kit");
+    GameObject* go = GameObject::Create("Kit");
+    go->transform()->SetPosition({0, -0.3f, 0});
+    auto* kit = go->AddComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(kit->SetSkeletonData(data));
+    kit->state()->SetAnimation(0, "idle", true);
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 160, 90), (std::vector<int>{0, 0, 255, 255})) << "the disc's middle";
+    EXPECT_EQ(Pixel(rgba, 160, 20), (std::vector<int>{0, 0, 0, 255})) << "no head over it";
+    EXPECT_EQ(Pixel(rgba, 160 + 45, 90), (std::vector<int>{0, 0, 0, 255})) << "half a unit aside: outside";
+}
+
 // ---- sprites with pixels, symbols, lines, masks ----
 
 TEST_F(SdlRendererTest, ASpriteWithPixelsShowsThemAndItsTextureGoesWithIt) {

@@ -1,0 +1,3 @@
+list(APPEND TEST_SOURCES
+  world/visual/visual_helpers_test.cpp
+)
