@@ -21,17 +21,25 @@ struct Utils {
     static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_CLOSED = "OnInterstitialClosedCallback";
     static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_NO_FILL = "OnInterstitialNoFillCallback";
     static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_ERROR = "OnInterstitialErrorCallback";
-    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_LOADED = "OnInterstitialVideoLoadedCallback";
-    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_OPENED = "OnInterstitialVideoOpenedCallback";
-    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLOSED = "OnInterstitialVideoClosedCallback";
-    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_COMPLETED = "OnInterstitialVideoCompletedCallback";
-    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLICKED = "OnInterstitialVideoClickedCallback";
-    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_NO_FILL = "OnInterstitialVideoNoFillCallback";
-    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_ERROR = "OnInterstitialVideoErrorCallback";
+    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_LOADED =
+        "OnInterstitialVideoLoadedCallback";
+    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_OPENED =
+        "OnInterstitialVideoOpenedCallback";
+    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLOSED =
+        "OnInterstitialVideoClosedCallback";
+    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_COMPLETED =
+        "OnInterstitialVideoCompletedCallback";
+    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLICKED =
+        "OnInterstitialVideoClickedCallback";
+    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_NO_FILL =
+        "OnInterstitialVideoNoFillCallback";
+    static constexpr const char* METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_ERROR =
+        "OnInterstitialVideoErrorCallback";
     static constexpr const char* METHOD_NAME_EVENT_REWARDED_VIDEO_LOADED = "OnRewardedVideoLoadedCallback";
     static constexpr const char* METHOD_NAME_EVENT_REWARDED_VIDEO_OPENED = "OnRewardedVideoOpenedCallback";
     static constexpr const char* METHOD_NAME_EVENT_REWARDED_VIDEO_CLOSED = "OnRewardedVideoClosedCallback";
-    static constexpr const char* METHOD_NAME_EVENT_REWARDED_VIDEO_COMPLETED = "OnRewardedVideoCompletedCallback";
+    static constexpr const char* METHOD_NAME_EVENT_REWARDED_VIDEO_COMPLETED =
+        "OnRewardedVideoCompletedCallback";
     static constexpr const char* METHOD_NAME_EVENT_REWARDED_VIDEO_CLICKED = "OnRewardedVideoClickedCallback";
     static constexpr const char* METHOD_NAME_EVENT_REWARDED_VIDEO_NO_FILL = "OnRewardedVideoNoFillCallback";
     static constexpr const char* METHOD_NAME_EVENT_REWARDED_VIDEO_ERROR = "OnRewardedVideoErrorCallback";
@@ -53,13 +61,31 @@ struct Utils {
 class KelvAdsEvent {
 public:
     enum eventId {
-        INTERSTITIAL_LOADED = 0, INTERSTITIAL_OPENED, INTERSTITIAL_CLICKED, INTERSTITIAL_CLOSED,
-        INTERSTITIAL_NOFILL, INTERSTITIAL_ERROR,
-        INTERSTITIAL_VIDEO_LOADED, INTERSTITIAL_VIDEO_OPENED, INTERSTITIAL_VIDEO_CLOSED,
-        INTERSTITIAL_VIDEO_COMPLETED, INTERSTITIAL_VIDEO_CLICKED, INTERSTITIAL_VIDEO_NOFILL, INTERSTITIAL_VIDEO_ERROR,
-        REWARDED_VIDEO_LOADED, REWARDED_VIDEO_OPENED, REWARDED_VIDEO_CLOSED, REWARDED_VIDEO_COMPLETED,
-        REWARDED_VIDEO_CLICKED, REWARDED_VIDEO_NOFILL, REWARDED_VIDEO_ERROR,
-        PANEL_LOADED, PANEL_SHOW, PANEL_CLICK, PANEL_NOFILL, PANEL_ERROR,
+        INTERSTITIAL_LOADED = 0,
+        INTERSTITIAL_OPENED,
+        INTERSTITIAL_CLICKED,
+        INTERSTITIAL_CLOSED,
+        INTERSTITIAL_NOFILL,
+        INTERSTITIAL_ERROR,
+        INTERSTITIAL_VIDEO_LOADED,
+        INTERSTITIAL_VIDEO_OPENED,
+        INTERSTITIAL_VIDEO_CLOSED,
+        INTERSTITIAL_VIDEO_COMPLETED,
+        INTERSTITIAL_VIDEO_CLICKED,
+        INTERSTITIAL_VIDEO_NOFILL,
+        INTERSTITIAL_VIDEO_ERROR,
+        REWARDED_VIDEO_LOADED,
+        REWARDED_VIDEO_OPENED,
+        REWARDED_VIDEO_CLOSED,
+        REWARDED_VIDEO_COMPLETED,
+        REWARDED_VIDEO_CLICKED,
+        REWARDED_VIDEO_NOFILL,
+        REWARDED_VIDEO_ERROR,
+        PANEL_LOADED,
+        PANEL_SHOW,
+        PANEL_CLICK,
+        PANEL_NOFILL,
+        PANEL_ERROR,
         PODUCTION_APP_ID_REQUEST,  // never carried by an event
     };
     KelvAdsEvent(eventId id, std::any data) : id(id), data(std::move(data)) {}
@@ -129,7 +155,8 @@ public:
     virtual void SetSingularEnabled(bool) = 0;
     // Receivers by name: the object name, then the receiver names.
     virtual void SetStaticEvents(const std::string& _object, const std::vector<std::string>& _names) = 0;
-    virtual void SetVideoInterstitialEvents(const std::string& _object, const std::vector<std::string>& _names) = 0;
+    virtual void SetVideoInterstitialEvents(const std::string& _object,
+                                            const std::vector<std::string>& _names) = 0;
     virtual void SetVideoEvents(const std::string& _object, const std::vector<std::string>& _names) = 0;
     virtual void SetPanelEvents(const std::string& _object, const std::vector<std::string>& _names) = 0;
     virtual void SetProductionAppIdRequest(const std::string& _object, const std::string& _name) = 0;

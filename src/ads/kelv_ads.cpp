@@ -29,7 +29,9 @@ void KelvAdsEventHandler::Subscription::Cancel() {
     core->subscribers = std::move(list);
 }
 
-bool KelvAdsEventHandler::HasSubscribers() const { return core_->subscribers && !core_->subscribers->empty(); }
+bool KelvAdsEventHandler::HasSubscribers() const {
+    return core_->subscribers && !core_->subscribers->empty();
+}
 
 void KelvAdsEventHandler::Invoke(const KelvAdsEvent& e, const char* name) const {
     const std::shared_ptr<const List> snapshot = core_->subscribers;  // handlers may change the list
@@ -47,16 +49,18 @@ void KelvAdsEventHandler::Invoke(const KelvAdsEvent& e, const char* name) const 
 
 engine::Handle<KelvAds> KelvAds::instance;
 bool KelvAds::is_initialized = false;
-KelvAdsEventHandler KelvAds::OnInterstitialLoaded, KelvAds::OnInterstitialOpened, KelvAds::OnInterstitialClicked,
-    KelvAds::OnInterstitialClosed, KelvAds::OnInterstitialNoFill, KelvAds::OnInterstitialError;
+KelvAdsEventHandler KelvAds::OnInterstitialLoaded, KelvAds::OnInterstitialOpened,
+    KelvAds::OnInterstitialClicked, KelvAds::OnInterstitialClosed, KelvAds::OnInterstitialNoFill,
+    KelvAds::OnInterstitialError;
 KelvAdsEventHandler KelvAds::OnInterstitialVideoLoaded, KelvAds::OnInterstitialVideoOpened,
-    KelvAds::OnInterstitialVideoClosed, KelvAds::OnInterstitialVideoCompleted, KelvAds::OnInterstitialVideoClicked,
-    KelvAds::OnInterstitialVideoNoFill, KelvAds::OnInterstitialVideoError;
-KelvAdsEventHandler KelvAds::OnRewardedVideoLoaded, KelvAds::OnRewardedVideoOpened, KelvAds::OnRewardedVideoClosed,
-    KelvAds::OnRewardedVideoCompleted, KelvAds::OnRewardedVideoClicked, KelvAds::OnRewardedVideoNoFill,
-    KelvAds::OnRewardedVideoError;
-KelvAdsEventHandler KelvAds::OnPanelLoaded, KelvAds::OnPanelShow, KelvAds::OnPanelClick, KelvAds::OnPanelNoFill,
-    KelvAds::OnPanelError;
+    KelvAds::OnInterstitialVideoClosed, KelvAds::OnInterstitialVideoCompleted,
+    KelvAds::OnInterstitialVideoClicked, KelvAds::OnInterstitialVideoNoFill,
+    KelvAds::OnInterstitialVideoError;
+KelvAdsEventHandler KelvAds::OnRewardedVideoLoaded, KelvAds::OnRewardedVideoOpened,
+    KelvAds::OnRewardedVideoClosed, KelvAds::OnRewardedVideoCompleted, KelvAds::OnRewardedVideoClicked,
+    KelvAds::OnRewardedVideoNoFill, KelvAds::OnRewardedVideoError;
+KelvAdsEventHandler KelvAds::OnPanelLoaded, KelvAds::OnPanelShow, KelvAds::OnPanelClick,
+    KelvAds::OnPanelNoFill, KelvAds::OnPanelError;
 
 namespace {
 struct BackEndHolder {
@@ -68,20 +72,36 @@ BackEndHolder& TheBackEnd() {
     return b;
 }
 
-KelvAdsEventHandler* const kEvents[] = {
-    &KelvAds::OnInterstitialLoaded,       &KelvAds::OnInterstitialOpened,      &KelvAds::OnInterstitialClicked,
-    &KelvAds::OnInterstitialClosed,       &KelvAds::OnInterstitialNoFill,      &KelvAds::OnInterstitialError,
-    &KelvAds::OnInterstitialVideoLoaded,  &KelvAds::OnInterstitialVideoOpened, &KelvAds::OnInterstitialVideoClosed,
-    &KelvAds::OnInterstitialVideoCompleted, &KelvAds::OnInterstitialVideoClicked,
-    &KelvAds::OnInterstitialVideoNoFill,  &KelvAds::OnInterstitialVideoError,  &KelvAds::OnRewardedVideoLoaded,
-    &KelvAds::OnRewardedVideoOpened,      &KelvAds::OnRewardedVideoClosed,     &KelvAds::OnRewardedVideoCompleted,
-    &KelvAds::OnRewardedVideoClicked,     &KelvAds::OnRewardedVideoNoFill,     &KelvAds::OnRewardedVideoError,
-    &KelvAds::OnPanelLoaded,              &KelvAds::OnPanelShow,               &KelvAds::OnPanelClick,
-    &KelvAds::OnPanelNoFill,              &KelvAds::OnPanelError};
+KelvAdsEventHandler* const kEvents[] = {&KelvAds::OnInterstitialLoaded,
+                                        &KelvAds::OnInterstitialOpened,
+                                        &KelvAds::OnInterstitialClicked,
+                                        &KelvAds::OnInterstitialClosed,
+                                        &KelvAds::OnInterstitialNoFill,
+                                        &KelvAds::OnInterstitialError,
+                                        &KelvAds::OnInterstitialVideoLoaded,
+                                        &KelvAds::OnInterstitialVideoOpened,
+                                        &KelvAds::OnInterstitialVideoClosed,
+                                        &KelvAds::OnInterstitialVideoCompleted,
+                                        &KelvAds::OnInterstitialVideoClicked,
+                                        &KelvAds::OnInterstitialVideoNoFill,
+                                        &KelvAds::OnInterstitialVideoError,
+                                        &KelvAds::OnRewardedVideoLoaded,
+                                        &KelvAds::OnRewardedVideoOpened,
+                                        &KelvAds::OnRewardedVideoClosed,
+                                        &KelvAds::OnRewardedVideoCompleted,
+                                        &KelvAds::OnRewardedVideoClicked,
+                                        &KelvAds::OnRewardedVideoNoFill,
+                                        &KelvAds::OnRewardedVideoError,
+                                        &KelvAds::OnPanelLoaded,
+                                        &KelvAds::OnPanelShow,
+                                        &KelvAds::OnPanelClick,
+                                        &KelvAds::OnPanelNoFill,
+                                        &KelvAds::OnPanelError};
 
 // Subscribers of a run must not reach the next one (tests), nor its started flag or back-end.
 [[maybe_unused]] const bool kResetRegistered = (engine::ProcessState::RegisterReset([] {
-                                                    for (KelvAdsEventHandler* e : kEvents) *e = KelvAdsEventHandler();
+                                                    for (KelvAdsEventHandler* e : kEvents)
+                                                        *e = KelvAdsEventHandler();
                                                     KelvAds::instance = nullptr;
                                                     KelvAds::is_initialized = false;
                                                     TheBackEnd() = BackEndHolder();
@@ -89,8 +109,10 @@ KelvAdsEventHandler* const kEvents[] = {
                                                 true);
 
 // The notification of a receiver: logged, then its event when someone listens.
-void Forward(const char* receiver, KelvAdsEventHandler& event, KelvAdsEvent::eventId id, const std::string& message) {
-    engine::Log::Info(std::string("KelvAds: notification ") + receiver + " \"" + engine::PrintableText(message) + "\"");
+void Forward(const char* receiver, KelvAdsEventHandler& event, KelvAdsEvent::eventId id,
+             const std::string& message) {
+    engine::Log::Info(std::string("KelvAds: notification ") + receiver + " \"" +
+                      engine::PrintableText(message) + "\"");
     if (event.HasSubscribers()) event.Invoke(KelvAdsEvent(id, message), receiver);
 }
 }  // namespace
@@ -117,9 +139,11 @@ void KelvAds::Awake() {
         engine::Object::DontDestroyOnLoad(gameObject());
         engine::Handle<KelvAds> self(this);
         for (const auto& [name, receiver] : Receivers()) {
-            engine::NamedMessages::Register(this, name, [self, receiver = receiver](const std::string& message) {
-                if (KelvAds* facade = self.Get()) (facade->*receiver)(message);
-            });
+            engine::NamedMessages::Register(this, name,
+                                            [self, receiver = receiver](const std::string& message) {
+                                                if (KelvAds* facade = self.Get())
+                                                    (facade->*receiver)(message);
+                                            });
         }
     } else if (instance->gameObject() != gameObject()) {
         engine::Object::Destroy(gameObject());
@@ -163,10 +187,10 @@ void KelvAds::Init() {
     is_initialized = true;
 }
 
-#define KELV_STARTED(call)                              \
-    do {                                                \
-        InterfaceNativeBridge* b = BackEnd();           \
-        if (is_initialized && b) b->call;               \
+#define KELV_STARTED(call)                    \
+    do {                                      \
+        InterfaceNativeBridge* b = BackEnd(); \
+        if (is_initialized && b) b->call;     \
     } while (false)
 #define KELV_FORWARD(call)                    \
     do {                                      \
@@ -239,7 +263,8 @@ KELV_RECEIVER(OnInterstitialErrorCallback, OnInterstitialError, INTERSTITIAL_ERR
 KELV_RECEIVER(OnInterstitialVideoLoadedCallback, OnInterstitialVideoLoaded, INTERSTITIAL_VIDEO_LOADED)
 KELV_RECEIVER(OnInterstitialVideoOpenedCallback, OnInterstitialVideoOpened, INTERSTITIAL_VIDEO_OPENED)
 KELV_RECEIVER(OnInterstitialVideoClosedCallback, OnInterstitialVideoClosed, INTERSTITIAL_VIDEO_CLOSED)
-KELV_RECEIVER(OnInterstitialVideoCompletedCallback, OnInterstitialVideoCompleted, INTERSTITIAL_VIDEO_COMPLETED)
+KELV_RECEIVER(OnInterstitialVideoCompletedCallback, OnInterstitialVideoCompleted,
+              INTERSTITIAL_VIDEO_COMPLETED)
 KELV_RECEIVER(OnInterstitialVideoClickedCallback, OnInterstitialVideoClicked, INTERSTITIAL_VIDEO_CLICKED)
 KELV_RECEIVER(OnInterstitialVideoNoFillCallback, OnInterstitialVideoNoFill, INTERSTITIAL_VIDEO_NOFILL)
 KELV_RECEIVER(OnInterstitialVideoErrorCallback, OnInterstitialVideoError, INTERSTITIAL_VIDEO_ERROR)
@@ -258,7 +283,8 @@ KELV_RECEIVER(OnPanelErrorCallback, OnPanelError, PANEL_ERROR)
 #undef KELV_RECEIVER
 
 void KelvAds::RequestProductionAppId(const std::string& message) {
-    engine::Log::Info("KelvAds: notification RequestProductionAppId \"" + engine::PrintableText(message) + "\"");
+    engine::Log::Info("KelvAds: notification RequestProductionAppId \"" + engine::PrintableText(message) +
+                      "\"");
     InterfaceNativeBridge* b = BackEnd();
     if (b && instance) b->SetProductionAppId(AppConfig::production_app_id);
 }
@@ -274,7 +300,8 @@ const std::vector<std::pair<const char*, void (KelvAds::*)(const std::string&)>>
         {Utils::METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_LOADED, &KelvAds::OnInterstitialVideoLoadedCallback},
         {Utils::METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_OPENED, &KelvAds::OnInterstitialVideoOpenedCallback},
         {Utils::METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLOSED, &KelvAds::OnInterstitialVideoClosedCallback},
-        {Utils::METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_COMPLETED, &KelvAds::OnInterstitialVideoCompletedCallback},
+        {Utils::METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_COMPLETED,
+         &KelvAds::OnInterstitialVideoCompletedCallback},
         {Utils::METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLICKED, &KelvAds::OnInterstitialVideoClickedCallback},
         {Utils::METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_NO_FILL, &KelvAds::OnInterstitialVideoNoFillCallback},
         {Utils::METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_ERROR, &KelvAds::OnInterstitialVideoErrorCallback},

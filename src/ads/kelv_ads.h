@@ -68,8 +68,9 @@ public:
 
     static KelvAdsEventHandler OnInterstitialLoaded, OnInterstitialOpened, OnInterstitialClicked,
         OnInterstitialClosed, OnInterstitialNoFill, OnInterstitialError;
-    static KelvAdsEventHandler OnInterstitialVideoLoaded, OnInterstitialVideoOpened, OnInterstitialVideoClosed,
-        OnInterstitialVideoCompleted, OnInterstitialVideoClicked, OnInterstitialVideoNoFill, OnInterstitialVideoError;
+    static KelvAdsEventHandler OnInterstitialVideoLoaded, OnInterstitialVideoOpened,
+        OnInterstitialVideoClosed, OnInterstitialVideoCompleted, OnInterstitialVideoClicked,
+        OnInterstitialVideoNoFill, OnInterstitialVideoError;
     static KelvAdsEventHandler OnRewardedVideoLoaded, OnRewardedVideoOpened, OnRewardedVideoClosed,
         OnRewardedVideoCompleted, OnRewardedVideoClicked, OnRewardedVideoNoFill, OnRewardedVideoError;
     static KelvAdsEventHandler OnPanelLoaded, OnPanelShow, OnPanelClick, OnPanelNoFill, OnPanelError;

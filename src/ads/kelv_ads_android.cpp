@@ -70,7 +70,8 @@ void KelvAdsAndroid::Print(const std::string& _tag, const std::string& _message)
     if (nativeBridge) Call("print", {_tag, _message});
 }
 
-void KelvAdsAndroid::Names(const char* method, const std::string& object, const std::vector<std::string>& names) {
+void KelvAdsAndroid::Names(const char* method, const std::string& object,
+                           const std::vector<std::string>& names) {
     if (!nativeBridge || !activity) return;
     std::vector<engine::JavaValue> args{object};
     for (const std::string& name : names) args.emplace_back(name);
@@ -79,7 +80,7 @@ void KelvAdsAndroid::Names(const char* method, const std::string& object, const 
 
 const std::vector<std::string>& Utils::InterstitialReceivers() {
     static const std::vector<std::string> names{
-        METHOD_NAME_EVENT_INTERSTITIAL_LOADED, METHOD_NAME_EVENT_INTERSTITIAL_OPENED,
+        METHOD_NAME_EVENT_INTERSTITIAL_LOADED,  METHOD_NAME_EVENT_INTERSTITIAL_OPENED,
         METHOD_NAME_EVENT_INTERSTITIAL_CLICKED, METHOD_NAME_EVENT_INTERSTITIAL_CLOSED,
         METHOD_NAME_EVENT_INTERSTITIAL_NO_FILL, METHOD_NAME_EVENT_INTERSTITIAL_ERROR};
     return names;
@@ -87,9 +88,9 @@ const std::vector<std::string>& Utils::InterstitialReceivers() {
 
 const std::vector<std::string>& Utils::InterstitialVideoReceivers() {
     static const std::vector<std::string> names{
-        METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_LOADED,    METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_OPENED,
-        METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLOSED,    METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_COMPLETED,
-        METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLICKED,   METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_NO_FILL,
+        METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_LOADED,  METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_OPENED,
+        METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLOSED,  METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_COMPLETED,
+        METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_CLICKED, METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_NO_FILL,
         METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_ERROR};
     return names;
 }
@@ -104,9 +105,9 @@ const std::vector<std::string>& Utils::RewardedVideoReceivers() {
 }
 
 const std::vector<std::string>& Utils::PanelReceivers() {
-    static const std::vector<std::string> names{METHOD_NAME_EVENT_PANEL_LOADED, METHOD_NAME_EVENT_PANEL_SHOW,
-                                                METHOD_NAME_EVENT_PANEL_CLICK, METHOD_NAME_EVENT_PANEL_NO_FILL,
-                                                METHOD_NAME_EVENT_PANEL_ERROR};
+    static const std::vector<std::string> names{
+        METHOD_NAME_EVENT_PANEL_LOADED, METHOD_NAME_EVENT_PANEL_SHOW, METHOD_NAME_EVENT_PANEL_CLICK,
+        METHOD_NAME_EVENT_PANEL_NO_FILL, METHOD_NAME_EVENT_PANEL_ERROR};
     return names;
 }
 

@@ -72,7 +72,8 @@ public:
     void SetStaticEvents(const std::string& _object, const std::vector<std::string>& _names) override {
         Names("setStaticEvents", _object, _names);
     }
-    void SetVideoInterstitialEvents(const std::string& _object, const std::vector<std::string>& _names) override {
+    void SetVideoInterstitialEvents(const std::string& _object,
+                                    const std::vector<std::string>& _names) override {
         Names("setVideoInterstitialEvents", _object, _names);
     }
     void SetVideoEvents(const std::string& _object, const std::vector<std::string>& _names) override {

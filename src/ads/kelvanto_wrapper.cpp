@@ -199,7 +199,8 @@ void KelvantoWrapper::OnError(const KelvAdsEvent& e, const char* words, bool vid
     Log(std::string("KelvAds: Event ") + words + " ad error with message: " + data);
     if (data.find("TIMEOUT_ERROR") != std::string::npos) return;
     if (state != STATE_SHOWING_AD || !ad_showing) return;
-    const bool shownIsVideo = ad_showing->type == AdData::TYPE_VIDEO || ad_showing->type == AdData::TYPE_INTERSTITIAL_VIDEO;
+    const bool shownIsVideo =
+        ad_showing->type == AdData::TYPE_VIDEO || ad_showing->type == AdData::TYPE_INTERSTITIAL_VIDEO;
     const bool shownIsInterstitial = ad_showing->type == AdData::TYPE_INTERSTITIAL;
     if (videoKind ? shownIsVideo : shownIsInterstitial) AdCompleted(false);
 }
@@ -259,7 +260,9 @@ void KelvantoWrapper::OnInterstitialVideoNoFill(const KelvAdsEvent&) {
     Log("KelvAds: Event interstitial video ad no fill");
     SetAdEmpty(std::nullopt, AdData::TYPE_INTERSTITIAL_VIDEO);
 }
-void KelvantoWrapper::OnInterstitialVideoError(const KelvAdsEvent& e) { OnError(e, "interstitial video", true); }
+void KelvantoWrapper::OnInterstitialVideoError(const KelvAdsEvent& e) {
+    OnError(e, "interstitial video", true);
+}
 
 void KelvantoWrapper::OnRewardedVideoLoaded(const KelvAdsEvent&) {
     Log("KelvAds: Event video ad loaded");

@@ -27,7 +27,8 @@ public:
     }
     static std::string Args(const std::vector<engine::JavaValue>& args) {
         std::string out;
-        for (size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + engine::JavaInterop::Describe(args[i]);
+        for (size_t i = 0; i < args.size(); ++i)
+            out += (i ? ", " : "") + engine::JavaInterop::Describe(args[i]);
         return out;
     }
     engine::JavaRef FindClass(const std::string& name) override {
@@ -40,7 +41,8 @@ public:
         Check(field);
         return Make("Activity", false);
     }
-    void CallStatic(const engine::JavaRef&, const std::string& method, const std::vector<engine::JavaValue>& args) override {
+    void CallStatic(const engine::JavaRef&, const std::string& method,
+                    const std::vector<engine::JavaValue>& args) override {
         calls.push_back(method + "(" + Args(args) + ")");
         Check(method);
     }
@@ -56,7 +58,9 @@ public:
         Check(method);
         return Make("Context", false);
     }
-    void ReleaseClass(const engine::JavaRef& cls) override { calls.push_back("ReleaseClass(" + cls->className + ")"); }
+    void ReleaseClass(const engine::JavaRef& cls) override {
+        calls.push_back("ReleaseClass(" + cls->className + ")");
+    }
 
 private:
     int id = 0;
@@ -84,14 +88,16 @@ TEST_F(KelvAdsTest, TheBridgeIsTakenFromTheActivityAndTheReceiversRegisteredByNa
                   "FindClass(" + player + ")", "field currentActivity", "getApplicationContext()",
                   "ReleaseClass(" + player + ")", "FindClass(" + bridge + ")", "getInstance(Activity)",
                   "ReleaseClass(" + bridge + ")",
-                  "setStaticEvents(\"Kelvanto\", \"OnInterstitialLoadedCallback\", \"OnInterstitialOpenedCallback\", "
+                  "setStaticEvents(\"Kelvanto\", \"OnInterstitialLoadedCallback\", "
+                  "\"OnInterstitialOpenedCallback\", "
                   "\"OnInterstitialClickedCallback\", \"OnInterstitialClosedCallback\", "
                   "\"OnInterstitialNoFillCallback\", \"OnInterstitialErrorCallback\")",
                   "setVideoInterstitialEvents(\"Kelvanto\", \"OnInterstitialVideoLoadedCallback\", "
                   "\"OnInterstitialVideoOpenedCallback\", \"OnInterstitialVideoClosedCallback\", "
                   "\"OnInterstitialVideoCompletedCallback\", \"OnInterstitialVideoClickedCallback\", "
                   "\"OnInterstitialVideoNoFillCallback\", \"OnInterstitialVideoErrorCallback\")",
-                  "setVideoEvents(\"Kelvanto\", \"OnRewardedVideoLoadedCallback\", \"OnRewardedVideoOpenedCallback\", "
+                  "setVideoEvents(\"Kelvanto\", \"OnRewardedVideoLoadedCallback\", "
+                  "\"OnRewardedVideoOpenedCallback\", "
                   "\"OnRewardedVideoClosedCallback\", \"OnRewardedVideoCompletedCallback\", "
                   "\"OnRewardedVideoClickedCallback\", \"OnRewardedVideoNoFillCallback\", "
                   "\"OnRewardedVideoErrorCallback\")",
@@ -118,8 +124,8 @@ TEST_F(KelvAdsTest, LoadAndShowRequestsWaitForTheStartedNetworkTuningDoesNot) {
     KelvAds::Init();
     KelvAds::Init();
     KelvAds::ShowRewardedVideo();
-    EXPECT_EQ(java->calls,
-              (std::vector<std::string>{"setCappingPerGame(4)", "init(Context)", "showRewardedVideo(Context)"}));
+    EXPECT_EQ(java->calls, (std::vector<std::string>{"setCappingPerGame(4)", "init(Context)",
+                                                     "showRewardedVideo(Context)"}));
 }
 
 TEST_F(KelvAdsTest, TheProductionAppIdIsAnsweredFromTheConfiguration) {
@@ -141,9 +147,8 @@ TEST_F(KelvAdsTest, ASecondFacadeOnAnotherObjectDestroysThatObject) {
 TEST_F(KelvAdsTest, ANotificationReachesOnlyItsOwnEventsSubscribersThroughTheNamedMessage) {
     Create();
     std::vector<std::string> seen;
-    auto s = KelvAds::OnPanelShow.Subscribe([&](const KelvAdsEvent& e) {
-        seen.push_back(std::to_string(e.id) + " " + e.DataText());
-    });
+    auto s = KelvAds::OnPanelShow.Subscribe(
+        [&](const KelvAdsEvent& e) { seen.push_back(std::to_string(e.id) + " " + e.DataText()); });
     engine::NamedMessages::Send("Kelvanto", Utils::METHOD_NAME_EVENT_PANEL_LOADED, "no one listens");
     engine::NamedMessages::Send("Kelvanto", Utils::METHOD_NAME_EVENT_PANEL_SHOW, "shown");
     EXPECT_TRUE(seen.empty()) << "delivered in the next frame";
@@ -173,7 +178,8 @@ TEST_F(KelvAdsTest, ANotificationRunsOverTheSubscribersItBeganWithAndSurvivesAFa
     third = KelvAds::OnRewardedVideoClosed.Subscribe([&](const KelvAdsEvent&) { order.push_back("third"); });
     facade->OnRewardedVideoClosedCallback("");
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
-    EXPECT_TRUE(LogContains("[error] KelvAds: a handler of OnRewardedVideoClosedCallback failed: broken handler"));
+    EXPECT_TRUE(
+        LogContains("[error] KelvAds: a handler of OnRewardedVideoClosedCallback failed: broken handler"));
     order.clear();
     facade->OnRewardedVideoClosedCallback("");
     EXPECT_EQ(order, std::vector<std::string>{"second"});

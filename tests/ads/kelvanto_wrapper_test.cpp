@@ -15,8 +15,8 @@
 namespace Kelvanto {
 namespace {
 
-using adstest::Config;
 using Ads::KelvAds;
+using adstest::Config;
 using AdsUtils = Ads::Utils;
 using ::Kelvanto::Utils::Debug::SDKDebug;
 
@@ -55,7 +55,8 @@ const Tuning kTuning[] = {
     {"kelv_ads_cache_handle_timeout", 63, "setCacheHandleTimeout(63)"},
     {"kelv_ads_connection_speed_limit", 64, "setConnectionSpeedLimit(64)"},
     {"kelv_ads_connection_timeout", 65, "setConnectionTimeout(65)"},
-    {"kelv_ads_speed_test_packet_url", "http://speed.test/p", "setSpeedTestPacketUrl(\"http://speed.test/p\")"},
+    {"kelv_ads_speed_test_packet_url", "http://speed.test/p",
+     "setSpeedTestPacketUrl(\"http://speed.test/p\")"},
     {"kelv_ads_speed_test_packet_size", 66, "setSpeedTestPacketSize(66)"},
     {"kelv_ads_vast_url", "http://vast.test", "setVastUrl(\"http://vast.test\")"},
     {"kelv_ads_cache_static_limit", 67, "setCacheStaticLimit(67)"},
@@ -64,7 +65,8 @@ const Tuning kTuning[] = {
     {"kelv_ads_auto_cache_static_enabled", true, "setAutoCacheStaticState(true)"},
     {"kelv_ads_auto_cache_video_enabled", false, "setAutoCacheVideoState(false)"},
     {"kelv_ads_auto_cache_panel_enabled", true, "setAutoCachePanelState(true)"},
-    {"kelv_ads_install_tracking_url", "http://install.test", "setInstallTrackingUrl(\"http://install.test\")"},
+    {"kelv_ads_install_tracking_url", "http://install.test",
+     "setInstallTrackingUrl(\"http://install.test\")"},
     {"kelv_ads_closable_video_enabled", true, "setCloseableVideo(true)"},
     {"kelv_ads_video_interstitial_duration", 70, "interstitialVideoDuration(70)"},
     {"kelv_ads_singular_enabled", true, "setSingularEnabled(true)"},
@@ -74,8 +76,10 @@ const Tuning kTuning[] = {
     {"kelv_ads_campaigns_in_a_row_capping_enabled", true, "setCampaignInRowCappingState(true)"},
     {"kelv_ads_capping_creative_in_a_row_capping_enabled", false, "setCreativeInRowCappingState(false)"},
     {"kelv_ads_capping_game_in_a_row_capping_enabled", true, "setGameInRowCappingState(true)"},
-    {"kelv_ads_capping_max_campaigns_per_session_capping_enabled", true, "setCampaignMaxLoadsCappingState(true)"},
-    {"kelv_ads_capping_max_creatives_per_session_capping_enabled", false, "setCreativeMaxLoadsCappingState(false)"},
+    {"kelv_ads_capping_max_campaigns_per_session_capping_enabled", true,
+     "setCampaignMaxLoadsCappingState(true)"},
+    {"kelv_ads_capping_max_creatives_per_session_capping_enabled", false,
+     "setCreativeMaxLoadsCappingState(false)"},
     {"kelv_ads_capping_max_game_per_session_capping_enabled", true, "setGameMaxLoadsCappingState(true)"},
     {"kelv_ads_capping_campaigns_capped_by_ad_type", true, "setCampaignsCappedByAdType(true)"},
     {"kelv_ads_capping_creatives_capped_by_ad_type", false, "setCreativeCappedByAdType(false)"},
@@ -99,22 +103,26 @@ TEST_F(KelvantoWrapperTest, InitSetsUpTheBridgePushesThe37TuningValuesInOrderThe
     std::vector<std::string> expected{
         "getInstance(android.app.Activity)",
         "setStaticEvents(\"Kelvanto\", \"OnInterstitialLoadedCallback\", \"OnInterstitialOpenedCallback\", "
-        "\"OnInterstitialClickedCallback\", \"OnInterstitialClosedCallback\", \"OnInterstitialNoFillCallback\", "
+        "\"OnInterstitialClickedCallback\", \"OnInterstitialClosedCallback\", "
+        "\"OnInterstitialNoFillCallback\", "
         "\"OnInterstitialErrorCallback\")",
         "setVideoInterstitialEvents(\"Kelvanto\", \"OnInterstitialVideoLoadedCallback\", "
         "\"OnInterstitialVideoOpenedCallback\", \"OnInterstitialVideoClosedCallback\", "
         "\"OnInterstitialVideoCompletedCallback\", \"OnInterstitialVideoClickedCallback\", "
         "\"OnInterstitialVideoNoFillCallback\", \"OnInterstitialVideoErrorCallback\")",
         "setVideoEvents(\"Kelvanto\", \"OnRewardedVideoLoadedCallback\", \"OnRewardedVideoOpenedCallback\", "
-        "\"OnRewardedVideoClosedCallback\", \"OnRewardedVideoCompletedCallback\", \"OnRewardedVideoClickedCallback\", "
+        "\"OnRewardedVideoClosedCallback\", \"OnRewardedVideoCompletedCallback\", "
+        "\"OnRewardedVideoClickedCallback\", "
         "\"OnRewardedVideoNoFillCallback\", \"OnRewardedVideoErrorCallback\")",
-        "setPanelEvents(\"Kelvanto\", \"OnPanelLoadedCallback\", \"OnPanelShowCallback\", \"OnPanelClickCallback\", "
+        "setPanelEvents(\"Kelvanto\", \"OnPanelLoadedCallback\", \"OnPanelShowCallback\", "
+        "\"OnPanelClickCallback\", "
         "\"OnPanelNoFillCallback\", \"OnPanelErrorCallback\")",
         "setProductionAppIdRequest(\"Kelvanto\", \"RequestProductionAppId\")"};
     for (const Tuning& t : kTuning) expected.push_back(t.call);
     expected.push_back("init(android.content.Context)");
     ASSERT_GE(network->calls.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(network->calls.begin(), network->calls.begin() + expected.size()), expected);
+    EXPECT_EQ(std::vector<std::string>(network->calls.begin(), network->calls.begin() + expected.size()),
+              expected);
 
     const auto lines = SDKDebug::Lines(SDKDebug::ServiceName::KelvAds);  // newest first
     ASSERT_FALSE(lines.empty());
@@ -183,7 +191,8 @@ TEST_F(KelvantoWrapperTest, APanelIsAskedForButNeverPutsTheMediationIntoItsShowi
     Step(3);
     ASSERT_TRUE(AdServices::CanShowAd("start_panel"));
     EXPECT_FALSE(AdServices::ShowAd("start_panel"));
-    EXPECT_EQ(Calls("showPanel"), std::vector<std::string>{"showPanel(android.app.Activity, android.content.Context, true)"});
+    EXPECT_EQ(Calls("showPanel"),
+              std::vector<std::string>{"showPanel(android.app.Activity, android.content.Context, true)"});
     EXPECT_EQ(AdServices::state, AdServices::STATE_ENABLED);
     EXPECT_EQ(Own()->state, AdService::STATE_ENABLED);
     EXPECT_TRUE(java->panelShowing());
@@ -207,7 +216,8 @@ TEST_F(KelvantoWrapperTest, AnErrorEndsTheAdOnScreenOnlyWhenItIsOfTheShownKind) 
         const char* message;
         bool ends;
     } cases[] = {
-        {"movie_theater", AdsUtils::METHOD_NAME_EVENT_REWARDED_VIDEO_ERROR, "CACHE TIMEOUT_ERROR after 15 s", false},
+        {"movie_theater", AdsUtils::METHOD_NAME_EVENT_REWARDED_VIDEO_ERROR, "CACHE TIMEOUT_ERROR after 15 s",
+         false},
         {"movie_theater", AdsUtils::METHOD_NAME_EVENT_REWARDED_VIDEO_ERROR, "NETWORK_ERROR", true},
         {"movie_theater", AdsUtils::METHOD_NAME_EVENT_INTERSTITIAL_VIDEO_ERROR, "NETWORK_ERROR", true},
         {"movie_theater", AdsUtils::METHOD_NAME_EVENT_INTERSTITIAL_ERROR, "NETWORK_ERROR", false},
@@ -269,7 +279,8 @@ TEST_F(KelvantoWrapperTest, ThePanelOfTheTitleMenuIsRequestedOnceWhenLoadedAndHi
     Step(3);
     EXPECT_EQ(Calls("showPanel").size(), 1u) << "not again while showing";
     panel->Hide();
-    EXPECT_EQ(Calls("hidePanel"), std::vector<std::string>{"hidePanel(android.app.Activity, android.content.Context, false)"});
+    EXPECT_EQ(Calls("hidePanel"),
+              std::vector<std::string>{"hidePanel(android.app.Activity, android.content.Context, false)"});
     EXPECT_TRUE(Logged("KelvAds: Hide panel ad"));
     EXPECT_FALSE(java->panelShowing());
 }

@@ -7,7 +7,8 @@ namespace adstest {
 
 void OwnNetworkTest::SetUp() {
     AdsTest::SetUp();
-    network = std::make_shared<Kelvanto::SimulatedAdNetwork>("KelvAds", Kelvanto::AdService::SERVICE_KELVANTO);
+    network =
+        std::make_shared<Kelvanto::SimulatedAdNetwork>("KelvAds", Kelvanto::AdService::SERVICE_KELVANTO);
     java = std::make_shared<Kelvanto::Ads::VendraBridgeStandIn>(network);
     engine::JavaInterop::Set(java);
     CreateFacade();

@@ -28,7 +28,8 @@ engine::GameObject* CreateUi(const std::string& name, engine::Transform* parent)
 }
 }  // namespace
 
-VendraBridgeStandIn::VendraBridgeStandIn(std::shared_ptr<SimulatedAdNetwork> network) : network(std::move(network)) {}
+VendraBridgeStandIn::VendraBridgeStandIn(std::shared_ptr<SimulatedAdNetwork> network)
+    : network(std::move(network)) {}
 
 VendraBridgeStandIn::~VendraBridgeStandIn() = default;
 
@@ -57,7 +58,8 @@ JavaRef VendraBridgeStandIn::CallStaticObject(const JavaRef& target, const std::
         args.size() != 1 || !std::holds_alternative<JavaRef>(args[0]) || !std::get<JavaRef>(args[0]))
         throw JavaException("java.lang.NoSuchMethodError: " + method);
     network->Record(std::string("getInstance(") + kActivityClass + ")");
-    return std::make_shared<engine::JavaObject>(engine::JavaObject{Utils::ANDROID_NATIVE_BRIDGE_CLASS, false, ++nextId_});
+    return std::make_shared<engine::JavaObject>(
+        engine::JavaObject{Utils::ANDROID_NATIVE_BRIDGE_CLASS, false, ++nextId_});
 }
 
 void VendraBridgeStandIn::CallStatic(const JavaRef& target, const std::string& method,
@@ -98,15 +100,24 @@ void VendraBridgeStandIn::CallStatic(const JavaRef& target, const std::string& m
         return;
     }
     if (!started_) return;
-    if (method == "loadInterstitial") Load(Interstitial, 4, 5);
-    else if (method == "loadInterstitialVideo") Load(InterstitialVideo, 5, 6);
-    else if (method == "loadRewardedVideo") Load(RewardedVideo, 5, 6);
-    else if (method == "loadPanel") Load(Panel, 3, 4);
-    else if (method == "showInterstitial") Show(Interstitial, "interstitial");
-    else if (method == "showInterstitialVideo") Show(InterstitialVideo, "interstitial_video");
-    else if (method == "showRewardedVideo") Show(RewardedVideo, "video");
-    else if (method == "showPanel") OpenPanel();
-    else if (method == "hidePanel") ClosePanel();
+    if (method == "loadInterstitial")
+        Load(Interstitial, 4, 5);
+    else if (method == "loadInterstitialVideo")
+        Load(InterstitialVideo, 5, 6);
+    else if (method == "loadRewardedVideo")
+        Load(RewardedVideo, 5, 6);
+    else if (method == "loadPanel")
+        Load(Panel, 3, 4);
+    else if (method == "showInterstitial")
+        Show(Interstitial, "interstitial");
+    else if (method == "showInterstitialVideo")
+        Show(InterstitialVideo, "interstitial_video");
+    else if (method == "showRewardedVideo")
+        Show(RewardedVideo, "video");
+    else if (method == "showPanel")
+        OpenPanel();
+    else if (method == "hidePanel")
+        ClosePanel();
 }
 
 void VendraBridgeStandIn::Notify(Group group, size_t index, const std::string& message) {
@@ -122,9 +133,12 @@ void VendraBridgeStandIn::Load(Group group, size_t noFillIndex, size_t errorInde
     network->After(script.seconds, [weak, group, noFillIndex, errorIndex, outcome = script.outcome] {
         auto self = weak.lock();
         if (!self) return;
-        if (outcome == SimulatedLoad::Fill) self->Notify(group, 0, "");
-        else if (outcome == SimulatedLoad::NoFill) self->Notify(group, noFillIndex, "");
-        else self->Notify(group, errorIndex, "LOAD_ERROR: the simulated network failed to load");
+        if (outcome == SimulatedLoad::Fill)
+            self->Notify(group, 0, "");
+        else if (outcome == SimulatedLoad::NoFill)
+            self->Notify(group, noFillIndex, "");
+        else
+            self->Notify(group, errorIndex, "LOAD_ERROR: the simulated network failed to load");
     });
 }
 
@@ -164,7 +178,8 @@ void VendraBridgeStandIn::OpenPanel() {
             canvas->sortingOrder = 900;  // under the ad overlay
             root->AddComponent<engine::GraphicRaycaster>();
             engine::GameObject* strip = CreateUi("Strip", root->transform());
-            static_cast<engine::RectTransform*>(strip->transform())->SetLayoutValues({0, 0}, {1, 0}, {0, 90}, {0, 45});
+            static_cast<engine::RectTransform*>(strip->transform())
+                ->SetLayoutValues({0, 0}, {1, 0}, {0, 90}, {0, 45});
             strip->AddComponent<engine::Image>()->color = engine::Color(0.95f, 0.55f, 0.15f, 1);
             auto* button = strip->AddComponent<engine::Button>();
             std::weak_ptr<VendraBridgeStandIn> weak = weak_from_this();

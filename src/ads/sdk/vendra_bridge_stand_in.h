@@ -20,7 +20,8 @@ namespace Kelvanto::Ads {
 // the Java library does; after "init" it asks once for the production app id.
 //
 // Load and show requests before "init" are ignored, as the library does. Main thread only.
-class VendraBridgeStandIn : public engine::IJavaInterop, public std::enable_shared_from_this<VendraBridgeStandIn> {
+class VendraBridgeStandIn : public engine::IJavaInterop,
+                            public std::enable_shared_from_this<VendraBridgeStandIn> {
 public:
     static constexpr const char* PANEL_OBJECT_NAME = "SimulatedPanelAd";
 

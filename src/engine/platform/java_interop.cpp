@@ -11,8 +11,11 @@ public:
     }
     JavaRef FindClass(const std::string& name) override { Fail(name); }
     JavaRef GetStaticObjectField(const JavaRef&, const std::string& field) override { Fail(field); }
-    void CallStatic(const JavaRef&, const std::string& method, const std::vector<JavaValue>&) override { Fail(method); }
-    JavaRef CallStaticObject(const JavaRef&, const std::string& method, const std::vector<JavaValue>&) override {
+    void CallStatic(const JavaRef&, const std::string& method, const std::vector<JavaValue>&) override {
+        Fail(method);
+    }
+    JavaRef CallStaticObject(const JavaRef&, const std::string& method,
+                             const std::vector<JavaValue>&) override {
         Fail(method);
     }
     JavaRef CallObject(const JavaRef&, const std::string& method, const std::vector<JavaValue>&) override {

@@ -12,7 +12,7 @@ namespace engine {
 struct JavaObject {
     std::string className;  // the class it is (or is an instance of)
     bool isClass = false;
-    int id = 0;             // told apart by the Java side
+    int id = 0;  // told apart by the Java side
 };
 using JavaRef = std::shared_ptr<const JavaObject>;
 
@@ -33,11 +33,13 @@ public:
     virtual JavaRef FindClass(const std::string& name) = 0;
     virtual JavaRef GetStaticObjectField(const JavaRef& cls, const std::string& field) = 0;
     // Static methods of a class, or of the class of an object.
-    virtual void CallStatic(const JavaRef& target, const std::string& method, const std::vector<JavaValue>& args) = 0;
+    virtual void CallStatic(const JavaRef& target, const std::string& method,
+                            const std::vector<JavaValue>& args) = 0;
     virtual JavaRef CallStaticObject(const JavaRef& target, const std::string& method,
                                      const std::vector<JavaValue>& args) = 0;
     // An instance method answering an object.
-    virtual JavaRef CallObject(const JavaRef& object, const std::string& method, const std::vector<JavaValue>& args) = 0;
+    virtual JavaRef CallObject(const JavaRef& object, const std::string& method,
+                               const std::vector<JavaValue>& args) = 0;
     // The class handle is not needed any longer.
     virtual void ReleaseClass(const JavaRef& cls) = 0;
 };

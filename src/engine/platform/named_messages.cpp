@@ -36,18 +36,21 @@ void NamedMessages::Unregister(Component* owner) {
     std::erase_if(entries, [owner](const Entry& e) { return e.key == owner || !e.owner; });
 }
 
-void NamedMessages::Send(const std::string& objectName, const std::string& method, const std::string& message) {
+void NamedMessages::Send(const std::string& objectName, const std::string& method,
+                         const std::string& message) {
     MainThreadQueue::Post([objectName, method, message] { Deliver(objectName, method, message); });
 }
 
-bool NamedMessages::Deliver(const std::string& objectName, const std::string& method, const std::string& message) {
+bool NamedMessages::Deliver(const std::string& objectName, const std::string& method,
+                            const std::string& message) {
     auto& entries = TheRegistry().entries;
     std::erase_if(entries, [](const Entry& e) { return !e.owner; });
     // A receiver may register or unregister others: deliver to the ones there now.
     std::vector<Entry> targets;
     for (const Entry& e : entries) {
         Component* c = e.owner.Get();
-        if (c && e.method == method && c->gameObject() && c->gameObject()->name == objectName) targets.push_back(e);
+        if (c && e.method == method && c->gameObject() && c->gameObject()->name == objectName)
+            targets.push_back(e);
     }
     bool taken = false;
     for (const Entry& e : targets) {

@@ -21,7 +21,8 @@ TEST_F(NamedMessagesTest, AMessageFromAnotherThreadReachesTheNamedObjectsReceive
     auto* stranger = GameObject::Create("Other")->AddComponent<Receiving>();
     NamedMessages::Register(target, "OnLoaded", [&](const std::string& m) { got.push_back("target " + m); });
     NamedMessages::Register(target, "OnClosed", [&](const std::string& m) { got.push_back("closed " + m); });
-    NamedMessages::Register(stranger, "OnLoaded", [&](const std::string& m) { got.push_back("stranger " + m); });
+    NamedMessages::Register(stranger, "OnLoaded",
+                            [&](const std::string& m) { got.push_back("stranger " + m); });
     std::thread([] { NamedMessages::Send("Kelvanto", "OnLoaded", "a b"); }).join();
     EXPECT_TRUE(got.empty());
     Step();
