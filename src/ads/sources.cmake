@@ -5,6 +5,8 @@ list(APPEND GAME_SOURCES
   ads/ad_services.cpp
   ads/chartboost_wrapper.cpp
   ads/iron_source_wrapper.cpp
+  ads/kelv_ads.cpp
+  ads/kelv_ads_android.cpp
   ads/kelvanto_wrapper.cpp
   ads/kidoz_wrapper.cpp
   ads/panel_ad_controller.cpp
@@ -16,4 +18,5 @@ list(APPEND GAME_SOURCES
   ads/sdk/simulated_ad_network.cpp
   ads/sdk/simulated_ad_view.cpp
   ads/sdk/super_awesome_sdk.cpp
+  ads/sdk/vendra_bridge_stand_in.cpp
 )

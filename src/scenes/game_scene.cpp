@@ -748,6 +748,8 @@ void BuildGameScene(engine::Scene&) {
     world->imgFade = fadeImage;
 
     world->panelAd = GameObject::Create("PanelAd")->AddComponent<PanelAdController>();
+    // The house shows the panel with its title menu; back from a minigame it opens in the room.
+    world->panelAd->autoShow = false;
 
     // Room touches: the camera pans with a finger on empty room.
     auto* camMovement = camera->gameObject()->AddComponent<CameraMovement>();

@@ -270,17 +270,5 @@ TEST_F(AdaptersTest, KeysMissingLeaveAnAdapterDisabledAndItsUnitsNeverOffered) {
     EXPECT_FALSE(AdServices::CanShowAd("movie_theater"));
 }
 
-// The own network is not connected yet: its units are answered like a network without ads.
-TEST_F(AdaptersTest, TheOwnNetworkAnswersEveryLoadWithNoFill) {
-    Start(Config().Network(17, "Kelvanto").Ad("start_panel", 17, "p", "panel"));
-    StepSeconds(30);
-    auto unit = Unit(17, "panel");
-    EXPECT_EQ(unit->state, AdData::STATE_EMPTY);
-    EXPECT_GE(unit->attempt, 3) << "retried ever more rarely";
-    EXPECT_FALSE(AdServices::CanShowAd("start_panel"));
-    AdServices::HidePanelAd(true);
-    EXPECT_TRUE(Logged(SDKDebug::ServiceName::KelvAds, "KelvAds: Hide panel ad"));
-}
-
 }  // namespace
 }  // namespace Kelvanto

@@ -4,9 +4,11 @@
 
 #include "ads/ad_service.h"
 #include "ads/ad_services.h"
+#include "ads/sdk/vendra_bridge_stand_in.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/java_interop.h"
 #include "foundation/kelvanto.h"
 #include "foundation/loader.h"
 #include "foundation/saved_data.h"
@@ -25,6 +27,9 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         RegisterScenes();
+        // The own network's native library as the program has it (not drawn).
+        engine::JavaInterop::Set(std::make_shared<Kelvanto::Ads::VendraBridgeStandIn>(
+            std::make_shared<Kelvanto::SimulatedAdNetwork>("KelvAds", Kelvanto::AdService::SERVICE_KELVANTO)));
     }
     int Count(const std::string& call) const {
         int n = 0;
