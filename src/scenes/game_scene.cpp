@@ -273,7 +273,7 @@ void BuildRoom(World* world) {
     foreground->rightCollider = wallCollider("RightCollider", "Bounds");
     world->foreground = foreground;
 
-    BuildRoomFurniture(room->transform());
+    BuildRoomFurniture(room->transform(), world->gameParent.Get());
     GameObject::Create("LockAreaController", room->transform())->AddComponent<LockAreaController>();
     GameObject::Create("DancingManager", room->transform())->AddComponent<DancingManager>();
 
