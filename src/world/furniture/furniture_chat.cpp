@@ -8,6 +8,7 @@
 #include "engine/render/sorting_group.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "world/doll_behaviour.h"
+#include "world/doll_types.h"
 
 namespace game::furniture {
 
@@ -34,6 +35,12 @@ void AlternateChatEmoji(DollBehaviour* doll, std::vector<SpritePtr>& emojis, boo
     } else {
         showEmoji = true;
     }
+}
+
+std::string DollName(const DollBehaviour* doll) {
+    if (!doll) return "no doll";
+    if (doll->animalData) return DollTypesName(doll->animalData->type);
+    return doll->gameObject()->name;
 }
 
 engine::AnimationState* OwnState(engine::SkeletonAnimation* skeleton) {

@@ -39,6 +39,9 @@ void AlternateChatEmoji(DollBehaviour* doll, std::vector<SpritePtr>& emojis, boo
 // The animation state of a piece's own skeleton, initialised first (null without valid data).
 engine::AnimationState* OwnState(engine::SkeletonAnimation* skeleton);
 
+// The doll's type name for log lines ("Zarabel"), or its object's name.
+std::string DollName(const DollBehaviour* doll);
+
 // Tags an object of the scene of use (nothing when it is gone).
 void SetTag(engine::GameObject* go, const char* tag);
 void SetTag(engine::Component* c, const char* tag);

@@ -94,6 +94,7 @@ void FurnitureFridge::EndEquip() {
         });
     }
     PlayPieceSound(SoundsFX::FridgeDoorOpen, 1);
+    engine::Log::Info("Fridge: " + furniture::DollName(doll) + " takes a " + selectedFood + " out of the fridge");
 }
 
 void FurnitureFridge::HandleFridgeEvents(engine::TrackEntry&, const engine::SkeletonEvent& e) {
@@ -163,6 +164,8 @@ void FurnitureFridge::Walk() {
         fridgeState = FridgeState::EAT;
         t->SetPosition(chair);
         t->SetLocalScale({1, 1, 1});
+        engine::Log::Info("Fridge: " + furniture::DollName(doll) + " carried the " + selectedFood + " to the " +
+                          (isLeftSide ? "left" : "right") + " chair");
         return;
     }
     currentMovementTime += engine::Time::deltaTime();
@@ -243,6 +246,7 @@ void FurnitureFridge::TableAnimationComplete(engine::TrackEntry&) {
     completion_.Cancel();
     tableEvents_.Cancel();
     DollBehaviour* doll = Doll();
+    engine::Log::Info("Fridge: " + furniture::DollName(doll) + " ate the " + selectedFood);
     furniture::SetDollSortingOrder(doll, 0);
     furniture::SetDollParent(doll, RoomParent());
     trackEntry1.reset();

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/sphere_collider.h"
 #include "world/doll_behaviour.h"
+#include "world/furniture/furniture_chat.h"
 #include "world/visual/hover_feedback.h"
 #include "world/visual/scale_by_z.h"
 #include "world/world.h"
@@ -14,6 +15,9 @@
 namespace game {
 
 void TwoSeatFurniture::BeginEquip(engine::GameObject* obj) {
+    if (const TwoSeatFurniture* other = OtherSeat(); other && other->Doll())
+        engine::Log::Info(std::string(FurnitureTypeName(furnitureType)) + ": " + furniture::DollName(Doll()) +
+                          " sits beside " + furniture::DollName(other->Doll()));
     ToyBase::BeginEquip(obj);
     if (DollBehaviour* doll = Doll())
         if (engine::SphereCollider* c = doll->sphereCollider.Get()) c->SetEnabled(false);

@@ -210,6 +210,7 @@ TEST_F(KitchenTest, AKitchenSeatAppearingWhileTheFridgesDollIsOnItsWayLeavesThat
 struct WalkCase {
     const char* name;
     Vector3 chairShift;  // the chair moved from its scene place
+    bool lastStepRoundsOff;  // the walk's last step lands a float's rounding away from the chair
 };
 
 class FridgeWalkTest : public KitchenTest, public ::testing::WithParamInterface<WalkCase> {};
@@ -228,6 +229,8 @@ TEST_P(FridgeWalkTest, TheWalkToTheChairTakes5_9SecondsWhateverTheDistance) {
     const float start = engine::Time::time() - kFrame;  // the first step of the walk was this frame
     const Vector3 from = fridge->originPos;
     const Vector3 to = chair->position();
+    const Vector3 last = from + (to - from) * 1.0f;
+    EXPECT_EQ(last.x != to.x || last.y != to.y, c.lastStepRoundsOff) << "the case is what it says";
 
     StepUntil([&] { return fridge->currentMovementTime >= fridge->totalMovementTime / 2 - 1e-4f; }, 4);
     const Vector3 half = from + (to - from) * 0.5f;
@@ -249,12 +252,14 @@ TEST_P(FridgeWalkTest, TheWalkToTheChairTakes5_9SecondsWhateverTheDistance) {
     EXPECT_EQ(doll->transform()->parent(), fridge->chairParent.Get()) << "sat down on the way";
 }
 
-// The scene's chair, and chairs further and nearer: the walk's last step lands a float's rounding
-// away from several of them, which must still count as arrived.
+// The scene's chair, and chairs nearer and further; for chairs far across the room the walk's last
+// step lands a float's rounding away from the chair, which must still count as arrived.
 INSTANTIATE_TEST_SUITE_P(Furniture, FridgeWalkTest,
-                         ::testing::Values(WalkCase{"SceneChair", {0, 0, 0}}, WalkCase{"Further", {3.3f, 0.07f, 0}},
-                                           WalkCase{"Nearer", {-0.7f, 0.01f, 0}},
-                                           WalkCase{"Far", {11.37f, 0.3f, 0}}),
+                         ::testing::Values(WalkCase{"SceneChair", {0, 0, 0}, false},
+                                           WalkCase{"Nearer", {-0.7f, 0.01f, 0}, false},
+                                           WalkCase{"Further", {3.3f, 0.07f, 0}, false},
+                                           WalkCase{"FarAcrossTheRoom", {14.61f, 0.46f, 0}, true},
+                                           WalkCase{"FarAndLower", {15.22f, -0.51f, 0}, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // ---- the bites ----
