@@ -16,6 +16,9 @@ endif()
 
 if(PARTYHOUSE_FUZZ)
   # Coverage instrumentation for everything the fuzzers link.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run like a crash, so the fuzzer keeps the input.
+  # Optimised a little for speed, with line numbers for the crash reports.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined -O1 -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()

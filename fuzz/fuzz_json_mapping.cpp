@@ -1,6 +1,8 @@
-// Any text fed to the JSON mapping either fills the record or is refused; it never crashes.
+// Any text fed to the JSON mapping either fills the record or is refused; it never crashes. A
+// record read from any text writes out to a text that reads back to the same record.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     Record r;
     if (engine::Json::FromJson(text, r)) {
+        const std::string once = engine::Json::ToJson(r);
         Record back;
-        (void)engine::Json::FromJson(engine::Json::ToJson(r), back);
+        if (!engine::Json::FromJson(once, back) || engine::Json::ToJson(back) != once) std::abort();
+        // Reading over a record changes only what the text holds, so over itself nothing.
+        Record over = back;
+        if (!engine::Json::FromJsonOverwrite(once, over) || engine::Json::ToJson(over) != once) std::abort();
     }
     return 0;
 }

@@ -107,7 +107,7 @@ FURNITURE = {
 
 def furniture_skeleton(name):
     color, slots, skin, anims = FURNITURE[name]
-    return {"name": name, "color": color, "bones": ["root"],
+    return {"name": name, "color": color, "figure": "object", "bones": ["root"],
             "slots": [{"name": n, "bone": "root", **({"attachment": a} if a else {})} for n, a in slots],
             "skins": {"default": skin},
             "animations": {a: {"duration": d, "events": [{"name": e, "time": t} for e, t in ev]}

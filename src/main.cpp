@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_service.h"
+#include "ads/sdk/vendra_bridge_stand_in.h"
 #include "engine/app/command_line.h"
 #include "engine/app/headless_runner.h"
 #include "engine/app/input_script.h"
@@ -15,8 +17,9 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/wall_clock.h"
+#include "engine/platform/java_interop.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/wall_clock.h"
 #include "engine/storage/persistent_data.h"
 #include "engine/storage/resources.h"
 #include "engine/text/culture.h"
@@ -94,6 +97,9 @@ int main(int argc, char** argv) {
         if (clock) clock->SetUtcNow(ClockAt(*cl.clock, gameSeconds));
         if (player) player->BeforeFrame(gameSeconds);
     };
+    // The own ad network's native library is Java on Android; here a stand-in plays it.
+    engine::JavaInterop::Set(std::make_shared<Kelvanto::Ads::VendraBridgeStandIn>(
+        Kelvanto::SimulatedAdNetwork::FromSettings("KelvAds", Kelvanto::AdService::SERVICE_KELVANTO)));
     game::RegisterScenes();
     if (cl.headless) {
         engine::HeadlessOptions headless;

@@ -1,4 +1,22 @@
 list(APPEND GAME_SOURCES
+  ads/ad_data.cpp
+  ads/ad_location.cpp
+  ads/ad_service.cpp
   ads/ad_services.cpp
+  ads/chartboost_wrapper.cpp
+  ads/iron_source_wrapper.cpp
+  ads/kelv_ads.cpp
+  ads/kelv_ads_android.cpp
+  ads/kelvanto_wrapper.cpp
+  ads/kidoz_wrapper.cpp
   ads/panel_ad_controller.cpp
+  ads/super_awesome_wrapper.cpp
+  ads/test_ads_wrapper.cpp
+  ads/sdk/chartboost_sdk.cpp
+  ads/sdk/iron_source_sdk.cpp
+  ads/sdk/kidoz_sdk.cpp
+  ads/sdk/simulated_ad_network.cpp
+  ads/sdk/simulated_ad_view.cpp
+  ads/sdk/super_awesome_sdk.cpp
+  ads/sdk/vendra_bridge_stand_in.cpp
 )

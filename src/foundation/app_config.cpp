@@ -16,6 +16,7 @@
 #include "engine/platform/settings.h"
 #include "engine/storage/persistent_data.h"
 #include "engine/storage/resources.h"
+#include "foundation/app_config_document.h"
 #include "foundation/durable_file.h"
 #include "foundation/google_analytics.h"
 #include "foundation/jotterel_wrapper.h"
@@ -70,33 +71,6 @@ void ResetStatics() {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// The JSON parser quotes the text around the fault ("last read: '...'"); the document may hold
-// network keys, so only the parser's position and reason are kept.
-std::string WithoutQuotedText(std::string message) {
-    if (auto cut = message.find("; last read"); cut != std::string::npos) message.erase(cut);
-    return message;
-}
-
-// Parses a document and checks that it is usable: a JSON object holding `info` and `settings`.
-bool ParseDocument(const std::string& text, AppConfigData& out, std::string& error) {
-    if (text.empty() || text[0] != '{') {
-        error = "the text is not a JSON object";
-        return false;
-    }
-    AppConfigData data;
-    std::string parseError;
-    if (!engine::Json::FromJson(text, data, &parseError)) {
-        error = WithoutQuotedText(parseError);
-        return false;
-    }
-    if (!data.info || !data.settings) {
-        error = "the document has no info or settings";
-        return false;
-    }
-    out = std::move(data);
-    return true;
-}
-
 // Replaces path with bytes in one step: a private temp file in the same folder (created 0600),
 // flushed, then renamed over path. An earlier file stays as it was if any step fails.
 bool WritePrivateAtomically(const std::string& path, const std::string& bytes, std::string& error) {
@@ -134,36 +108,6 @@ bool WritePrivateAtomically(const std::string& path, const std::string& bytes, s
     return true;
 }
 
-// XML text content: markup characters as entities, and the control characters that XML 1.0
-// cannot hold left out.
-std::string XmlEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
-                out += c;
-        }
-    }
-    return out;
-}
-
 bool IsLabelChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
@@ -186,8 +130,7 @@ std::string AppConfig::BuildConfigUrl(const std::string& base, const std::string
 }
 
 std::string AppConfig::BuildConfigXml(const std::string& production_app_id_value) {
-    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + "<data><settings><production_app_id>" +
-           XmlEscape(production_app_id_value) + "</production_app_id></settings></data>";
+    return AppConfigDocument::BuildXml(production_app_id_value);
 }
 
 // The first label of the host: [a-z0-9]+ right after a "//" and followed by "." or "/".
@@ -274,7 +217,7 @@ void AppConfig::Update() {
         }
         AppConfigData data;
         std::string error;
-        if (!ParseDocument(done->text(), data, error)) {
+        if (!AppConfigDocument::Parse(done->text(), data, error)) {
             engine::Log::Error("AppConfig: Failed to initialize AppConfig with error: " + error);
             FailedToLoad();
             return;
@@ -302,7 +245,7 @@ void AppConfig::WriteConfigToFile(const std::string& text) {
     std::string xml;
     AppConfigData data;
     std::string error;
-    if (ParseDocument(text, data, error))
+    if (AppConfigDocument::Parse(text, data, error))
         xml = BuildConfigXml(data.info->production_app_id);
     else
         engine::Log::Error("AppConfig: Failed to generate AppConfig with error: " + error);
@@ -319,7 +262,7 @@ bool AppConfig::InitData(const std::string& text, std::string* error_out) {
     initializing_app_config_data = true;
     AppConfigData data;
     std::string error;
-    if (!ParseDocument(text, data, error)) {
+    if (!AppConfigDocument::Parse(text, data, error)) {
         initializing_app_config_data = false;
         if (error_out) *error_out = error;
         return false;
@@ -399,8 +342,9 @@ void AppConfig::UpdatePlafromNameFromUDP(const std::string& cloud_project_id) {
     if (!DurableFile::Exists(path)) return;
     std::string text, error;
     UDPData data;
-    if (!DurableFile::ReadAll(path, text, error) || !engine::Json::FromJson(text, data, &error)) {
-        engine::Log::Warning("AppConfig: could not read the store descriptor: " + WithoutQuotedText(error));
+    if (!DurableFile::ReadAll(path, text, error) ||
+        !AppConfigDocument::ParseStoreDescriptor(text, data, error)) {
+        engine::Log::Warning("AppConfig: could not read the store descriptor: " + error);
         return;
     }
     udp_store_data = data;

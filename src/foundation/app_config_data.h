@@ -76,8 +76,10 @@ ENGINE_JSON_RECORD(AppConfigAdNetworkSettings, enabled, key1, key2, key3, key1_n
 struct AppConfigAdNetwork {
     int ad_network_id = 0;
     std::string keyword;
-    std::string title;  // display and log name
-    AppConfigAdNetworkSettings settings;
+    // Display and log name; absent (not empty) when the record has none.
+    std::optional<std::string> title;
+    // Absent when the record has no settings object (such a record passes the `enabled` test).
+    std::optional<AppConfigAdNetworkSettings> settings;
 };
 ENGINE_JSON_RECORD(AppConfigAdNetwork, ad_network_id, keyword, title, settings)
 

@@ -92,6 +92,8 @@ void JotterelWrapper::LogEvent(const std::string& category, const std::string& o
         return;
     }
     ++events_logged;
+    // One line per event sent, so a run shows what left for the remote log (never the address).
+    engine::Log::Info("JotterelWrapper: " + category + " " + object + " " + type + " \"" + message + "\"");
     const std::string url = BuildUrl(category, object, type, message, value);
     auto request = engine::WebRequest::Get(url);
     if (request->isDone() && (request->isConnectionError() || request->isProtocolError()))

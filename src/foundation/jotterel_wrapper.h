@@ -12,6 +12,9 @@ namespace Kelvanto {
 // Every query value is percent-encoded as one data component, so a '&' or '#' in a message or a
 // configured value cannot add or cut query keys.
 //
+// Every event sent also writes one info line ("JotterelWrapper: ads ads_chartboost ads_shown
+// \"completed True\"").
+//
 // When things run: the configuration loader calls Init each time a document has been loaded;
 // the ad services call Log / LogError. Main thread only. Inert until the first Init.
 class JotterelWrapper {

@@ -33,6 +33,12 @@ bool Attempt(const std::string& text, const engine::CultureInfo& culture, T& out
     return false;
 }
 
+bool WritesOtherSigns(const engine::CultureInfo& culture) {
+    const engine::NumberFormatInfo& nf = culture.NumberFormat();
+    return (nf.decimalSeparator != "." && nf.decimalSeparator != ",") || nf.negativeSign != "-" ||
+           nf.positiveSign != "+";
+}
+
 template <class T>
 T Parse(const std::string& text, T default_value, const char* logPrefix) {
     T out{};
@@ -52,6 +58,11 @@ T Parse(const std::string& text, T default_value, const char* logPrefix) {
     for (char& c : pointed)
         if (c == ',') c = '.';
     if (Attempt(pointed, engine::Culture::Invariant(), out, logPrefix, engine::NumberStyles::Any)) return out;
+    // A number this device wrote under its own culture, where that culture has signs or a decimal
+    // separator the reading above does not know ("\u22121,5" in fi-FI, "1\u066B5" in ar-SA): the
+    // store writes doubles and positions so, and must read them back.
+    const engine::CultureInfo& current = engine::Culture::Current();
+    if (WritesOtherSigns(current) && Attempt(text, current, out, logPrefix)) return out;
     return default_value;
 }
 }  // namespace

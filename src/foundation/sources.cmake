@@ -2,6 +2,7 @@ list(APPEND GAME_SOURCES
   foundation/ab_testing.cpp
   foundation/app_analytics_sdk.cpp
   foundation/app_config.cpp
+  foundation/app_config_document.cpp
   foundation/durable_file.cpp
   foundation/google_analytics.cpp
   foundation/helper.cpp

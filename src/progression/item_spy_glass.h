@@ -14,6 +14,8 @@ public:
     engine::Handle<engine::GameObject> sprite2;
 
     void ToggleUI();
+    // Shows the magnifier when clues are waiting (none are yet).
+    static void TryEnableSpyGlass() {}
 
     void Awake() override;
 };

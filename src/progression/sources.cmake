@@ -1,11 +1,15 @@
-# Progression and economy. For now stand-ins of what the house calls.
+# Progression and economy: balls and hatching, coins and the ball shop; stand-ins of the rest
+# that the house calls.
 list(APPEND GAME_SOURCES
   progression/ball_shop_controller.cpp
   progression/coins_bar.cpp
   progression/games_manager.cpp
   progression/items_display.cpp
   progression/lock_area_controller.cpp
+  progression/speed_up_timer.cpp
+  progression/timer.cpp
   progression/zuzu_ball.cpp
+  progression/zuzu_ball_anim_controller.cpp
   progression/item_spy_glass.cpp
   progression/new_item_notification.cpp
   progression/popup_controller.cpp

@@ -16,6 +16,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
+#include "engine/skeleton/animator.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -35,7 +38,9 @@
 #include "progression/lock_area_controller.h"
 #include "progression/new_item_notification.h"
 #include "progression/popup_controller.h"
+#include "progression/timer.h"
 #include "progression/zuzu_ball.h"
+#include "progression/zuzu_ball_anim_controller.h"
 #include "scenes/room_furniture.h"
 #include "world/camera_movement.h"
 #include "world/dancing_manager.h"
@@ -47,6 +52,7 @@
 #include "world/music_controller.h"
 #include "world/nav_btn.h"
 #include "world/sound_controller.h"
+#include "world/ui_pulsate.h"
 #include "world/trash_behaviour.h"
 #include "world/world.h"
 
@@ -114,13 +120,15 @@ std::function<void()> Call(engine::Handle<World> world, void (World::*method)())
     };
 }
 
+// The badge at a button's corner; it shows itself (its scale is 0 until a badge check shows it).
 NewItemNotification* AddBadge(GameObject* button, NotificationType type) {
     GameObject* go = CreateUi("Badge", button->transform());
-    Place(go, {1, 1}, {60, 60});
-    AddImage(go, "UI/NotificationBadge")->raycastTarget = false;
+    Place(go, {1, 1}, {60, 60}, {-20, -20});
+    auto* image = AddImage(go, "UI/NotificationBadge");
+    image->raycastTarget = false;
     auto* badge = go->AddComponent<NewItemNotification>();
     badge->notificationType = type;
-    go->SetActive(false);
+    badge->placeholder = image;
     return badge;
 }
 
@@ -189,19 +197,99 @@ engine::Prefab EffectPrefab(const std::string& name, Color color) {
                           }};
 }
 
-// A ball: its sprite and touch circle, the hatch countdown above it, the ball component.
+// A ball: its shadow and touch circle, the two halves of its look, the hatch countdown above it
+// (label, backdrop and progress bar), the animator of its jump and end, the ball component.
 engine::Prefab VobbleBallPrefab() {
     return engine::Prefab{"VobbleBall", [](GameObject& root) {
                               root.tag = "AnimalBaby";
-                              root.AddComponent<engine::SpriteRenderer>()->sprite =
-                                  engine::Sprites::Get("Room/VobbleBall");
-                              root.AddComponent<engine::CircleCollider2D>()->SetRadius(0.6f);
-                              GameObject* timer = GameObject::Create("Timer", root.transform());
-                              timer->transform()->SetLocalPosition({0, 1.2f, 0});
-                              timer->AddComponent<engine::SpriteRenderer>()->sprite =
-                                  engine::Sprites::Get("Room/BallTimer");
-                              root.AddComponent<ZuzuBall>()->timer = timer;
+                              auto* circle = root.AddComponent<engine::CircleCollider2D>();
+                              circle->SetRadius(0.6f);
+                              circle->SetOffset({0, 0.6f});
+
+                              GameObject* shadow = GameObject::Create("Shadow", root.transform());
+                              shadow->transform()->SetLocalScale({1.1f, 0.25f, 1});
+                              auto* shadowSprite = shadow->AddComponent<engine::SpriteRenderer>();
+                              shadowSprite->sprite = engine::Sprites::Get("Room/DollShadow");
+                              shadowSprite->color = Color(0, 0, 0, 0.3f);
+                              shadowSprite->sortingOrder = -1;
+
+                              GameObject* look = GameObject::Create("Ball", root.transform());
+                              auto* anim = look->AddComponent<ZuzuBallAnimController>();
+                              anim->idleAnimation = "idle";
+                              anim->openAnimation = "open";
+                              anim->openBottomAnimation = "openBottom";
+                              anim->openTopAnimation = "openTop";
+                              auto half = [&](const char* name, const char* data, int order) {
+                                  GameObject* go = GameObject::Create(name, look->transform());
+                                  auto* skeleton = go->AddComponent<engine::SkeletonAnimation>();
+                                  skeleton->skeletonDataName = data;
+                                  skeleton->animationName = "idle";
+                                  skeleton->loop = true;
+                                  skeleton->sortingOrder = order;
+                                  return skeleton;
+                              };
+                              anim->bottomAnim = half("Bottom", "VobbleBallBottom", 1);
+                              anim->skeletonAnimation = half("Top", "VobbleBallTop", 2);
+
+                              GameObject* pivot = GameObject::Create("Pivot", root.transform());
+
+                              // The countdown stands 1.9 above the ball (it moves beside the ball when it wakes).
+                              GameObject* timerObject = GameObject::Create("Timer", root.transform());
+                              timerObject->transform()->SetLocalPosition({0, 1.9f, 0});
+                              auto* timer = timerObject->AddComponent<Timer>();
+                              GameObject* box = GameObject::Create("Box", timerObject->transform());
+                              auto* boxSprite = box->AddComponent<engine::SpriteRenderer>();
+                              boxSprite->sprite = engine::Sprites::Get("Room/BallTimer");
+                              boxSprite->sortingOrder = 3;
+                              timer->box = box;
+                              GameObject* frame = GameObject::Create("ProgressFrame", timerObject->transform());
+                              frame->transform()->SetLocalPosition({-0.55f, -0.3f, 0});
+                              GameObject* bar = GameObject::Create("ProgressBar", frame->transform());
+                              auto* barSprite = bar->AddComponent<engine::SpriteRenderer>();
+                              barSprite->sprite = engine::Sprites::Get("Room/BallTimerBar");
+                              barSprite->sortingOrder = 4;
+                              timer->progressBar = bar->transform();
+                              GameObject* label = GameObject::Create("Label", timerObject->transform());
+                              label->transform()->SetLocalPosition({0, 0.06f, 0});
+                              auto* text = label->AddComponent<engine::WorldText>();
+                              text->characterSize = 0.42f;
+                              text->color = Color::White();
+                              text->sortingOrder = 5;
+                              timer->timerText = text;
+
+                              auto controller = std::make_shared<engine::AnimatorController>();
+                              controller->AddState("Idle", 1, true)
+                                  .AddState("Jump", 0.6f, false, "Idle")
+                                  .AddState("End", 1.2f, false);
+                              controller->AddEvent("Jump", 0, "Jump");
+                              controller->AddTransition("Idle", "Jump", "Jump");
+                              controller->AddTransition("", "End", "End");
+                              auto* animator = root.AddComponent<engine::Animator>();
+                              animator->controller = controller;
+
+                              auto* ball = root.AddComponent<ZuzuBall>();
+                              ball->timer = timer;
+                              ball->pivot = pivot->transform();
+                              ball->animator = animator;
+                              ball->circleCollider = circle;
+                              ball->shadow = shadowSprite;
+                              ball->zuzuBallAnimController = anim;
+                              ball->fxEgg = EffectPrefab("EggTapFX", Color(1, 0.9f, 0.5f, 1));
+                              ball->fxEggNight = EffectPrefab("EggTapFXNight", Color(0.5f, 0.9f, 1, 1));
+                              ball->hopHeight = 0.35f;
                           }};
+}
+
+// A coin flying to the counter: a small picture under the house's interface container.
+engine::Prefab FlyingCoinPrefab() {
+    engine::Prefab prefab{"FlyingCoin", [](GameObject& root) {
+                              root.layer = kUiLayer;
+                              Place(&root, {0.5f, 0.5f}, {64, 64});
+                              AddImage(&root, "UI/Coin")->raycastTarget = false;
+                              root.AddComponent<Coin>();
+                          }};
+    prefab.createRoot = &GameObject::CreateWith<RectTransform>;
+    return prefab;
 }
 
 engine::Prefab GiftBoxPrefab() {
@@ -295,10 +383,19 @@ void BuildRoom(World* world) {
         world->paintings.emplace_back(painting);
     }
 
+    // The ball's countdown: a dark backdrop of 1.25 x 0.8 and a bar that grows from its left end
+    // (plain shapes without a name written on them, under the label).
+    if (!engine::Sprites::Contains("Room/BallTimer"))
+        engine::Sprites::Add("Room/BallTimer", engine::Sprite::CreateSolid("", 125, 80, Color(0.2f, 0.15f, 0.35f, 0.85f)));
+    if (!engine::Sprites::Contains("Room/BallTimerBar"))
+        engine::Sprites::Add("Room/BallTimerBar",
+                             engine::Sprite::CreateSolid("", 110, 10, Color(1, 0.85f, 0.3f, 1), 100, {0, 0.5f}));
+
     // Templates and scene tables of the room.
     world->prefabDoll = DollPrefab();
     world->prefabTrash = TrashPrefab();
     world->prefabVobbleBall = VobbleBallPrefab();
+    world->prefabCoin = FlyingCoinPrefab();
     world->prefabGiftCoins = GiftBoxPrefab();
     world->prefabCapsule = CapsulePrefab();
     world->poofFX = EffectPrefab("PoofFX", Color::White());
@@ -310,6 +407,9 @@ void BuildRoom(World* world) {
     world->animationCurves = {engine::AnimationCurve::EaseInOut(0, 0, 1, 1)};
     // Ball x positions by doll id, spread over the room's first width (x from -29 to 19).
     world->eggPositions = {-2, 3, -6, 7, -10, 11, -14, 15, -18, 1, -4, 5, -8, 9, -12, 13, -16, -20, -24, 0};
+    // Hatch seconds by the dolls handed out: the first ball is quick, later ones take longer.
+    world->timersEggHatch = {10,   60,   180,  300,   600,   900,   1800,  3600,  3600,  7200,
+                             7200, 10800, 10800, 14400, 14400, 21600, 21600, 28800, 28800, 36000};
     world->animalIds.clear();
     for (int type = 0; type < 20; ++type) world->animalIds.push_back(type);
     // No spawns deep in the pool, on the ramp behind it, or behind the bed.
@@ -430,12 +530,30 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     Stretch(ui);
     world->uiGame = ui;
 
+    // The coin counter in the top left corner: the coins fly to its coin; while ads are on, the
+    // bar and its "+" offer coins for an ad.
     GameObject* coins = CreateUi("CoinsBar", ui->transform());
     Place(coins, {0, 1}, {320, 110}, {200, -80});
-    AddImage(coins, "UI/CoinsBar");
     world->uiCoinsBar = coins->AddComponent<engine::CanvasGroup>();
     auto* bar = coins->AddComponent<CoinsBar>();
-    bar->text = AddLabel(coins, "0", 48);
+    bar->image = AddImage(coins, "UI/CoinsBar");
+    bar->noAdsSprite = engine::Sprites::Get("UI/CoinsBar");
+    bar->adsSprite = engine::Sprites::Get("UI/CoinsBarAds");
+    coins->AddComponent<engine::Button>()->onClick.AddListener([h] {
+        if (World* w = h.Get()) w->OpenWatchAdGetCoinsPopUp(false);
+    });
+    GameObject* coinIcon = CreateUi("CoinIcon", coins->transform());
+    Place(coinIcon, {0, 0.5f}, {90, 90}, {55, 0});
+    AddImage(coinIcon, "UI/Coin")->raycastTarget = false;
+    bar->coinEndPoint = coinIcon->transform();
+    GameObject* count = CreateUi("Count", coins->transform());
+    Place(count, {0.5f, 0.5f}, {200, 100}, {40, 0});
+    bar->text = AddLabel(count, "0", 48);
+    GameObject* plus = CreateUi("Plus", coins->transform());
+    Place(plus, {1, 0.5f}, {70, 70}, {10, 0});
+    AddImage(plus, "UI/CoinsPlus")->raycastTarget = false;
+    AddLabel(plus, "+", 48);
+    bar->trigger = plus;
     world->_coinsBar = bar;
 
     GameObject* noDecorate = CreateUi("NoDecorate", ui->transform());
@@ -464,6 +582,13 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     AddImage(spyGlass, "UI/SpyGlass");
     spyGlass->SetActive(false);
     world->uiSpyGlass = spyGlass;
+
+    // The dim layer lies under the panels it dims behind (the shop's among them).
+    GameObject* dim = CreateUi("DimScreen", container);
+    Stretch(dim);
+    dim->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.6f);
+    dim->SetActive(false);
+    world->dimScreen = dim;
 
     // The games list: one entry per minigame and a close button.
     GameObject* list = CreateUi("GamesList", container);
@@ -494,25 +619,54 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     gamesManager->gamesNotification = AddBadge(games, NotificationType::NewGame);
     world->gamesManager = gamesManager;
 
-    // The shop panel; it hides itself when it wakes (the shop starts closed).
+    // The shop panel; it hides itself when it wakes (the shop starts closed). A card with the next
+    // ball, how many were bought, and the buy button with the price.
     GameObject* shop = CreateUi("Shop", container);
     Stretch(shop);
-    AddImage(shop, "UI/ShopBackground");
+    AddImage(shop, "UI/ShopBackground")->color = Color::Clear();  // takes the touches around the card
     auto* shopController = shop->AddComponent<BallShopController>();
+    shopController->canvasGroup = shop->AddComponent<engine::CanvasGroup>();
+    engine::Handle<BallShopController> shopHandle(shopController);
+    GameObject* card = CreateUi("Card", shop->transform());
+    Place(card, {0.5f, 0.5f}, {900, 720});
+    AddImage(card, "UI/ShopCard");
+    shopController->popupTable = card->transform();
+    GameObject* title = CreateUi("Title", card->transform());
+    Place(title, {0.5f, 1}, {700, 100}, {0, -70});
+    AddLabel(title, "A new ball!", 56);
+    GameObject* ballImage = CreateUi("BallImage", card->transform());
+    Place(ballImage, {0.5f, 0.58f}, {280, 280});
+    shopController->ballImage = AddImage(ballImage, "UI/Shop/Ball0");
+    auto* pulse = ballImage->AddComponent<UIPulsate>();
+    pulse->frequency = 4;
+    pulse->amplitude = 0.05f;
+    pulse->SetEnabled(false);
+    shopController->ballPulsate = pulse;
+    for (int i = 0; i < 4; ++i)
+        shopController->ballSprites.push_back(engine::Sprites::Get("UI/Shop/Ball" + std::to_string(i)));
+    GameObject* counter = CreateUi("Counter", card->transform());
+    Place(counter, {1, 1}, {200, 80}, {-130, -70});
+    shopController->textCounter = AddLabel(counter, "0/13", 40);
+    GameObject* buy = CreateButton("BuyButton", card->transform(), "UI/BuyButton", "", [shopHandle] {
+        if (BallShopController* c = shopHandle.Get()) c->Buy();
+    });
+    Place(buy, {0.5f, 0.18f}, {380, 150});
+    GameObject* buyCoin = CreateUi("Coin", buy->transform());
+    Place(buyCoin, {0, 0.5f}, {90, 90}, {75, 0});
+    AddImage(buyCoin, "UI/Coin")->raycastTarget = false;
+    GameObject* priceLabel = CreateUi("Price", buy->transform());
+    Place(priceLabel, {0.5f, 0.5f}, {240, 120}, {40, 0});
+    shopController->price = AddLabel(priceLabel, "15", 60);
+    shopController->btnBuy = buy;
     shopController->newItemNotification = AddBadge(shopButton, NotificationType::NewShopItem);
+    shopController->notificationSprite = engine::Sprites::Get("UI/NotificationBadge");
     shopController->shopButton = shopButton;
     gamesManager->shopNotification = shopController->newItemNotification;
     GameObject* closeShop =
         CreateButton("Close", shop->transform(), "UI/CloseButton", "X", Call(h, &World::ShopClose));
-    Place(closeShop, {1, 1}, {110, 110}, {-80, -80});
+    Place(closeShop, {0.5f, 0.5f}, {110, 110}, {430, 340});
     world->uiShop = shopController;
     world->shopController = shopController;
-
-    GameObject* dim = CreateUi("DimScreen", container);
-    Stretch(dim);
-    dim->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.6f);
-    dim->SetActive(false);
-    world->dimScreen = dim;
 }
 
 void BuildPrivacyPage(World* world, engine::Handle<World> h, Transform* container) {
@@ -571,6 +725,19 @@ void BuildGameScene(engine::Scene&) {
     BuildTitleMenu(world, h, container->transform());
     BuildRoomUi(world, h, container->transform());
     BuildPrivacyPage(world, h, container->transform());
+
+    // The white backdrop behind a ball that opens: in front of the room, behind the opening ball
+    // (layer "UI", orders 5 and 6) and its doll.
+    GameObject* backdrop = GameObject::Create("BallOpenBG", camera->transform());
+    backdrop->transform()->SetLocalPosition({0, 0, 10});
+    auto* white = backdrop->AddComponent<engine::SpriteRenderer>();
+    if (!engine::Sprites::Contains("Room/BallOpenBG"))
+        engine::Sprites::Add("Room/BallOpenBG", engine::Sprite::CreateSolid("", 3000, 1700, Color::White()));
+    white->sprite = engine::Sprites::Get("Room/BallOpenBG");
+    white->sortingLayerName = "UI";
+    white->sortingOrder = 4;
+    backdrop->SetActive(false);
+    world->uiShop->ballOpenBG = backdrop;
     for (int kind = 0; kind < kPopupsCount; ++kind)
         world->prefabsPopup.push_back(PopupPrefab(static_cast<Popups>(kind)));
 
@@ -583,6 +750,8 @@ void BuildGameScene(engine::Scene&) {
     world->imgFade = fadeImage;
 
     world->panelAd = GameObject::Create("PanelAd")->AddComponent<PanelAdController>();
+    // The house shows the panel with its title menu; back from a minigame it opens in the room.
+    world->panelAd->autoShow = false;
 
     // Room touches: the camera pans with a finger on empty room.
     auto* camMovement = camera->gameObject()->AddComponent<CameraMovement>();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/kelv_ads.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -76,6 +77,8 @@ void BuildIntroScene(engine::Scene&) {
     root->AddComponent<Kelvanto::SingularWrapper>();
     root->AddComponent<Kelvanto::FirebaseWrapper>();
     root->AddComponent<Kelvanto::AnalyticsWrapper>();
+    // The own ad network's facade: native notifications address the root by its name.
+    root->AddComponent<Kelvanto::Ads::KelvAds>();
     GameObject* overlay = CreateUi(Kelvanto::Kelvanto::AD_OVERLAY_NAME, root->transform());
     auto* overlayCanvas = overlay->AddComponent<engine::Canvas>();
     overlayCanvas->sortingOrder = 1000;  // over every other interface while an ad shows

@@ -4,18 +4,20 @@
 #include "engine/render/sorting_layer.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
+#include "scenes/minigame_stand_in_scene.h"
 
 namespace game {
 
 void RegisterScenes() {
-    // The game's sorting layers in draw order: a carried doll draws over the room.
-    engine::SortingLayer::SetLayers({"Default", "Effects"});
-    // Build order matters: the intro is index 0 and the house index 1. The builders fill in as
-    // the scenes are made; an empty builder gives an empty scene.
+    // The game's sorting layers in draw order: a carried doll draws over the room, and a ball that
+    // opens, its backdrop and its doll over everything of the room.
+    engine::SortingLayer::SetLayers({"Default", "Effects", "UI"});
+    // Build order matters: the intro is index 0 and the house index 1. The minigames that are not
+    // built yet show their name and a way back to the house.
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
     for (const char* name : {"Coloring", "DanceMiniGame", "ClothesMiniGame", "JaxWoodSquares"})
-        engine::SceneManager::AddToBuild(name, nullptr);
+        engine::SceneManager::AddToBuild(name, BuildMinigameStandInScene);
 }
 
 }  // namespace game

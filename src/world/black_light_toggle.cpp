@@ -29,6 +29,13 @@ void BlackLightToggle::AddSkeletonAnimObject(engine::SkeletonAnimation* skeleton
     if (!listed) list.emplace_back(skeleton);
 }
 
+void BlackLightToggle::RemoveSkeletonAnimObject(engine::SkeletonAnimation* skeleton) {
+    if (!skeleton) return;
+    auto& list = Registry();
+    list.erase(std::remove_if(list.begin(), list.end(), [skeleton](const auto& h) { return h.Get() == skeleton; }),
+               list.end());
+}
+
 const std::vector<engine::Handle<engine::SkeletonAnimation>>& BlackLightToggle::SkeletonAnimObjects() {
     return Registry();
 }

@@ -27,6 +27,8 @@ public:
     // Registers a skeleton for tinting (a skeleton already listed is not added twice).
     static void AddSkeletonAnimObject(engine::SkeletonAnimation* skeleton);
     static const std::vector<engine::Handle<engine::SkeletonAnimation>>& SkeletonAnimObjects();
+    // Takes a skeleton out of the tinting (an opening ball's halves keep their own colours).
+    static void RemoveSkeletonAnimObject(engine::SkeletonAnimation* skeleton);
     // Registers a sprite renderer for tinting (one already listed is not added twice).
     static void AddSpriteRendererObject(engine::SpriteRenderer* renderer);
     static const std::vector<engine::Handle<engine::SpriteRenderer>>& spriteRenderers();

@@ -37,6 +37,7 @@
 #include "progression/item_spy_glass.h"
 #include "progression/new_item_notification.h"
 #include "progression/popup_controller.h"
+#include "progression/zuzu_ball.h"
 #include "world/doll_types.h"
 #include "world/global_message.h"
 #include "world/music_controller.h"
@@ -237,7 +238,9 @@ void World::SetFadeAlpha(float alpha) {
 }
 
 void World::OnApplicationQuit() {
+    // Furniture coins not yet on their way, then coins still flying: all count before the save.
     CreditPendingCoins();
+    if (CoinsBar* bar = coinsBar ? coinsBar.Get() : _coinsBar.Get()) bar->CreditFlyingCoins();
     Kelvanto::SavedData::SetString("appExitTime", std::to_string(UnixSecondsNow()));
     Kelvanto::SavedData::Save();
 }
@@ -258,6 +261,7 @@ void World::GameStarted() {
     PageView("Room");
     InitializePaintings();
     TryStartTutorial();
+    ZuzuBall::ReplayPendingFirstOpeningGifts();
     BallShopController::TryDisableShopButton();
 }
 

@@ -166,6 +166,8 @@ public:
     engine::Prefab prefabCapsule;
     engine::Prefab prefabGiftCoins;
     engine::Prefab prefabTrash;
+    // A coin flying to the counter (CoinsBar), under the house's user-interface container.
+    engine::Prefab prefabCoin;
     engine::Prefab poofFX;
     engine::Prefab poofFXNight;
     // Spawned above a seated doll that is touched.
@@ -192,6 +194,8 @@ public:
     std::vector<engine::Handle<ZuzuBall>> zuzuBalls;
     // Ball x positions by doll id.
     std::vector<float> eggPositions;
+    // Hatch seconds of a new ball by the number of dolls handed out (ZuzuBall::InitTimer).
+    std::vector<float> timersEggHatch;
     std::vector<SpawnClampPositionZ> spawnRestrictions;
 
     // ---- bound to the scene's buttons and toggles ----

@@ -37,6 +37,7 @@
 #include "progression/giftbox.h"
 #include "progression/items_display.h"
 #include "progression/lock_area_controller.h"
+#include "progression/timer.h"
 #include "progression/zuzu_ball.h"
 #include "world/black_light_toggle.h"
 #include "world/furniture/collideable.h"
@@ -480,7 +481,7 @@ void World::SpawnVobbleBall(AnimalData data, std::optional<engine::Vector3> posi
     if (!ball) return;
     auto* zuzu = ball->GetComponent<ZuzuBall>();
     BlackLightToggle::AddSpriteRendererObject(ball->GetComponent<engine::SpriteRenderer>());
-    if (zuzu) RegisterSprites(zuzu->timer.Get());
+    if (zuzu && zuzu->timer) RegisterSprites(zuzu->timer->gameObject());
     if (zuzu) zuzu->InitBall(data);
     ball->AddComponent<Saveable>()->key = name;
 }

@@ -147,7 +147,8 @@ TEST_F(AppConfigTest, ServerOneAnswersAndItsDocumentIsCachedPrivately) {
     ASSERT_EQ(AppConfig::ads.size(), 1u);
     EXPECT_EQ(AppConfig::ads[0].ad[0].key, "k1");
     ASSERT_EQ(AppConfig::ad_networks.size(), 1u);
-    EXPECT_EQ(AppConfig::ad_networks[0].settings.max_banner_attempts, -1);
+    ASSERT_TRUE(AppConfig::ad_networks[0].settings);
+    EXPECT_EQ(AppConfig::ad_networks[0].settings->max_banner_attempts, -1);
     EXPECT_DOUBLE_EQ(AppConfig::settings.ga_track_amount, 1.0);
     EXPECT_FALSE(AppConfig::using_embeded_config);
 
@@ -326,6 +327,14 @@ TEST_F(AppConfigTest, EverythingFailsThenANewCycleStartsThirtySecondsLater) {
 TEST_F(AppConfigTest, ProductionAppIdIsEscapedInTheXmlAndInAddresses) {
     EXPECT_EQ(AppConfig::BuildConfigXml("12<3>&\"'"), XmlFor("12&lt;3&gt;&amp;&quot;&apos;"));
     EXPECT_EQ(AppConfig::BuildConfigXml("1559"), XmlFor("1559"));
+    // What XML 1.0 cannot hold is left out (controls, U+FFFE, U+FFFF); bytes that are no UTF-8 become
+    // U+FFFD. Other characters stay.
+    const std::string fffe = "\xEF\xBF\xBE", ffff = "\xEF\xBF\xBF", fffd = "\xEF\xBF\xBD";
+    const std::string kept = "\t\xC3\xA9\xF0\x9F\x8E\x88";  // tab, e acute, a balloon
+    EXPECT_EQ(AppConfig::BuildConfigXml("1\x01" + kept + "2" + fffe + "3" + ffff +
+                                        "4\xFF"
+                                        "5\xED\xA0\x80"),
+              XmlFor("1" + kept + "234" + fffd + "5" + fffd + fffd + fffd));
 
     AppConfig::production_app_id = "9&x=1#y";
     const std::string url = AppConfig::BuildConfigUrl("http://h.example/c/", "com.a b");
@@ -414,7 +423,9 @@ TEST_F(AppConfigTest, DocumentMissingMembersKeepTheirDefaultsAndUnknownKeysAreIg
     EXPECT_DOUBLE_EQ(data.settings->ga_track_amount, 1.0);
     EXPECT_FALSE(data.settings->ab_tests.enabled_countries) << "absent: every country";
     ASSERT_EQ(data.ad_networks.size(), 1u);
-    const auto& net = data.ad_networks[0].settings;
+    EXPECT_FALSE(data.ad_networks[0].title) << "absent, not empty";
+    ASSERT_TRUE(data.ad_networks[0].settings);
+    const auto& net = *data.ad_networks[0].settings;
     EXPECT_TRUE(net.enabled);
     EXPECT_EQ(net.max_interstitial_attempts, -1);
     EXPECT_EQ(net.max_interstitial_video_attempts, -1);
@@ -440,9 +451,13 @@ TEST_F(AppConfigTest, DocumentTheBuiltInCopyHoldsEveryRecord) {
     for (const auto& item : infoJson.items()) EXPECT_TRUE((*json)["info"].contains(item.key())) << item.key();
     EXPECT_FALSE(data.ads.empty());
     EXPECT_FALSE(data.ad_networks.empty());
-    for (const auto& net : data.ad_networks)
-        for (const std::string* key : {&net.settings.key2, &net.settings.key3})
-            EXPECT_TRUE(key->empty()) << "no real keys in the built-in copy";
+    for (const auto& net : data.ad_networks) {
+        ASSERT_TRUE(net.settings);
+        const auto& s = *net.settings;
+        for (const std::string* key :
+             {&s.key1, &s.key2, &s.key3, &s.key1_no_comp, &s.key2_no_comp, &s.key3_no_comp})
+            EXPECT_TRUE(key->empty() || key->starts_with("placeholder-")) << "no real keys in the built-in copy";
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "ads/ad_service.h"
 #include "ads/ad_services.h"
 #include "diagnostics/sdk_debug.h"
 #include "engine/core/application.h"
@@ -78,7 +80,10 @@ TEST_F(KelvantoTest, StartsTheServicesThenStepsThemInOrder) {
 
 TEST_F(KelvantoTest, ASecondRootDestroysItselfAtOnceAndRunsNothing) {
     Kelvanto* first = CreateRoot();
-    Step();
+    // By then the ad mediation has read the configuration (its networks register for SDK
+    // debugging as they start, which the record shows).
+    Step(3);
+    EXPECT_TRUE(AdServices::ad_services_initialized);
     StandInCalls::Clear();
     const int sessions = SavedData::session_num;
 
@@ -98,9 +103,13 @@ TEST_F(KelvantoTest, OverlayShowsExactlyWhileAnAdIsOnScreen) {
     CreateRoot();
     ASSERT_TRUE(Overlay());
     EXPECT_FALSE(Overlay()->activeSelf()) << "hidden from the start";
+    // An adapter with an ad on screen keeps the mediation in its showing state.
+    auto showing = std::make_shared<AdService>();
+    showing->state = AdService::STATE_SHOWING_AD;
     for (int state : {AdServices::STATE_SHOWING_AD, AdServices::STATE_ENABLED, AdServices::STATE_SHOWING_AD,
                       AdServices::STATE_DISABLED, AdServices::STATE_LOADING_CONFIG}) {
         AdServices::state = state;
+        AdServices::active_service = state == AdServices::STATE_SHOWING_AD ? showing : nullptr;
         Step();
         EXPECT_EQ(Overlay()->activeSelf(), state == AdServices::STATE_SHOWING_AD) << state;
     }
@@ -120,10 +129,13 @@ TEST_F(KelvantoTest, QuitSavesThePauseDoesNot) {
     SavedData::SetInt("Coins", 12);
     const std::string before = Read(SavedData::SAVED_DATA_FILE);
 
+    auto pauses = [] {
+        return std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "AdServices::OnApllicationPaused");
+    };
     engine::Application::NotifyPause(true);
-    EXPECT_EQ(AdServices::pauses_seen, 1);
+    EXPECT_EQ(pauses(), 1);
     engine::Application::NotifyPause(false);
-    EXPECT_EQ(AdServices::pauses_seen, 1) << "resuming does nothing";
+    EXPECT_EQ(pauses(), 1) << "resuming does nothing";
     EXPECT_EQ(Read(SavedData::SAVED_DATA_FILE), before);
     EXPECT_TRUE(SavedData::has_modifications);
 

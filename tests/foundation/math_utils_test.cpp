@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/text/culture.h"
+#include "engine/text/number_format.h"
 #include "support/engine_test.h"
 
 namespace Kelvanto {
@@ -52,6 +53,27 @@ TEST_F(MathUtilsTest, BothSignsAreReadByACultureThatWritesSoAndItIsKept) {
     EXPECT_EQ(Count("ParseDouble parse failed with error: "), 1) << "only the current culture failed";
 
     EXPECT_DOUBLE_EQ(MathUtils::ParseDouble("x.y,z", 9), 9) << "no culture reads it: the default";
+}
+
+// The store writes doubles in the general format and positions as "0.00" under the current culture;
+// they read back on that device whatever signs and separator its culture uses.
+TEST_F(MathUtilsTest, WhatTheDeviceCultureWroteReadsBack) {
+    for (const char* culture :
+         {"fi-FI", "sv-SE", "ar-SA", "ar-LY", "fa-IR", "he-IL", "de-DE", "en-US", "fr-FR"}) {
+        SCOPED_TRACE(culture);
+        ASSERT_TRUE(engine::Culture::SetCurrent(culture));
+        const engine::CultureInfo& current = engine::Culture::Current();
+        for (double v : {-1.5, 1234.5, -0.25, 1768471200.125, -2.5e-7}) {
+            const std::string text = engine::FormatGeneral(v, current);
+            EXPECT_DOUBLE_EQ(MathUtils::ParseDouble(text, 99), v) << text;
+        }
+        const std::string position = engine::FormatNumberFloat(-1.5f, "0.00", current);
+        EXPECT_FLOAT_EQ(MathUtils::ParseFloat(position, 99), -1.5f) << position;
+    }
+    // The plain readings come first: "1,5" is still one and a half, "1,2,3" still no number.
+    engine::Culture::SetCurrent("ar-SA");
+    EXPECT_DOUBLE_EQ(MathUtils::ParseDouble("1,5", -1), 1.5);
+    EXPECT_DOUBLE_EQ(MathUtils::ParseDouble("1,2,3", -1), -1);
 }
 
 TEST_F(MathUtilsTest, FloatsLikeDoublesAndNoNumberGivesTheDefault) {

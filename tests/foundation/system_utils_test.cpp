@@ -85,6 +85,7 @@ TEST_F(SystemUtilsTest, DatesFarAheadAreTriedWithDayAndMonthExchanged) {
         {"5/6/2026 11:00:00 AM", fallback},                   // ahead either way
         {"2/20/2026 11:00:00 AM", fallback},                  // no 20th month
         {"2026-01-15T09:00:00Z", Local(2026, 1, 15, 10)},     // UTC text, as local time
+        {"0001-01-01T00:00:00+14:00", Local(1, 1, 1, 1)},      // before the calendar in UTC: its start
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

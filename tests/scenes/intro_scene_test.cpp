@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ad_service.h"
 #include "ads/ad_services.h"
+#include "ads/sdk/vendra_bridge_stand_in.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/java_interop.h"
 #include "foundation/kelvanto.h"
 #include "foundation/loader.h"
 #include "foundation/saved_data.h"
@@ -24,6 +27,9 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         RegisterScenes();
+        // The own network's native library as the program has it (not drawn).
+        engine::JavaInterop::Set(std::make_shared<Kelvanto::Ads::VendraBridgeStandIn>(
+            std::make_shared<Kelvanto::SimulatedAdNetwork>("KelvAds", Kelvanto::AdService::SERVICE_KELVANTO)));
     }
     int Count(const std::string& call) const {
         int n = 0;
@@ -63,6 +69,9 @@ TEST_F(IntroSceneTest, IntroPlaysThenTheHouseReplacesItAndTheRootStays) {
     EXPECT_TRUE(Kelvanto::Kelvanto::adOverlay);
 
     // The overlay follows the mediation in the house as well.
+    auto showing = std::make_shared<Kelvanto::AdService>();
+    showing->state = Kelvanto::AdService::STATE_SHOWING_AD;
+    Kelvanto::AdServices::active_service = showing;
     Kelvanto::AdServices::state = Kelvanto::AdServices::STATE_SHOWING_AD;
     Step();
     EXPECT_TRUE(Kelvanto::Kelvanto::adOverlay->gameObject()->activeSelf());

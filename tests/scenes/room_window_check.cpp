@@ -14,9 +14,11 @@
 
 #include "engine/app/sdl_renderer.h"
 #include "engine/app/window_runner.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/device.h"
 #include "engine/platform/settings.h"
@@ -151,6 +153,11 @@ struct Script {
                 const auto dolls = world ? world->dolls : std::vector<engine::Handle<game::DollBehaviour>>{};
                 for (const auto& h : dolls) {
                     if (!h || !World::ObjectIsInCameraView(h->gameObject())) continue;
+                    // A doll on a piece of furniture is the piece's until it leaves.
+                    const game::AnimalState st = h->State();
+                    if (st != game::AnimalState::Walking && st != game::AnimalState::Waiting &&
+                        st != game::AnimalState::Talking)
+                        continue;
                     bool apart = true;
                     for (const auto& o : dolls)
                         if (o && o != h &&
@@ -228,6 +235,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(out + "/data");
     std::filesystem::create_directories(out + "/data");
     SeedSave();
+    // The same walk every run, so the press finds the same doll.
+    engine::Random::InitState(2026);
+    engine::Application::SetRepeatable(true);
     game::RegisterScenes();
 
     Script script;

@@ -267,10 +267,10 @@ TEST_P(FirstBallTest, AnEmptyRoomGetsTheFreeFirstBallAtTheEggPositionOfItsId) {
     EXPECT_LE(p.y, -0.8f);
     EXPECT_FLOAT_EQ(p.z, p.y * kSlope);
     EXPECT_EQ(balls[0]->gameObject()->tag, "AnimalBaby");
-    ASSERT_TRUE(balls[0]->data);
+    ASSERT_TRUE(balls[0]->animalData);
     const int id = c.savedDollId.value_or(0);
-    EXPECT_EQ(balls[0]->data->id, id);
-    EXPECT_EQ(balls[0]->data->type, 0);
+    EXPECT_EQ(balls[0]->animalData->id, id);
+    EXPECT_EQ(balls[0]->animalData->type, 0);
 
     EXPECT_EQ(SavedData::GetInt("Zarabel", -1), 0);
     EXPECT_EQ(SavedData::GetInt("ZarabelNumber", -1), id);
@@ -295,8 +295,8 @@ TEST_F(RoomTest, ASavedBallOrDollMeansNoFreeBallButCountsAsHandedOut) {
     StartRoom();
     const auto balls = Balls();
     ASSERT_EQ(balls.size(), 1u);
-    EXPECT_EQ(balls[0]->data->id, 4);
-    EXPECT_EQ(balls[0]->data->type, 1);
+    EXPECT_EQ(balls[0]->animalData->id, 4);
+    EXPECT_EQ(balls[0]->animalData->type, 1);
     EXPECT_FLOAT_EQ(balls[0]->transform()->position().x, 6.5f);
     EXPECT_FLOAT_EQ(balls[0]->transform()->position().y, -2 / kSlope);
     EXPECT_EQ(SavedData::GetInt("Zarabel", -1), -1) << "no free ball";
@@ -641,7 +641,7 @@ TEST_F(RoomTest, TheRoomComesBackAfterARestart) {
     EXPECT_EQ(world().dolls[0]->animalData->type, 1);
     ASSERT_EQ(Balls().size(), 1u);
     EXPECT_FLOAT_EQ(Balls()[0]->transform()->position().x, ballAt.x);
-    EXPECT_EQ(Balls()[0]->data->id, 0);
+    EXPECT_EQ(Balls()[0]->animalData->id, 0);
     EXPECT_EQ(SavedData::GetInt("Zarabel", -1), 0);
     EXPECT_EQ(SavedData::GetInt("DollID", -1), 1);
     EXPECT_EQ(SavedData::GetString("babyType0", ""), "Egg");

@@ -475,9 +475,12 @@ TEST_F(HouseTest, TheDeveloperMenuAddsCoinsSpawnsTheNextDollAndCloses) {
         Step();
     };
     click({1600, 700});  // row 3, left half
+    EXPECT_EQ(World::coinsBar->value, 0) << "the coins fly to the counter first";
+    StepSeconds(CoinsBar::kFlightSeconds + 0.05f);
     EXPECT_EQ(World::coinsBar->value, 50);
     EXPECT_EQ(SavedData::GetInt("Coins", 0), 50);
     click({1850, 700});  // row 3, right half
+    StepSeconds(CoinsBar::kFlightSeconds + 0.05f);
     EXPECT_EQ(World::coinsBar->value, 550);
 
     click({1700, 300});  // row 7
@@ -489,6 +492,7 @@ TEST_F(HouseTest, TheDeveloperMenuAddsCoinsSpawnsTheNextDollAndCloses) {
     click({1880, 240});  // the red square
     EXPECT_FALSE(world().devMenu);
     click({1600, 700});
+    StepSeconds(CoinsBar::kFlightSeconds + 0.05f);
     EXPECT_EQ(World::coinsBar->value, 550) << "the menu is gone";
 }
 
@@ -524,6 +528,7 @@ TEST_F(HouseTest, ShopAndPrivacyPagePanelsComeAndGo) {
     Tap("Canvas/UIContainer/UIGame/NoDecorate/ShopButton");
     EXPECT_TRUE(world().uiShop->gameObject()->activeInHierarchy());
     world().popupActive = true;
+    StepSeconds(0.4f);  // the panel takes taps once it has faded in
     Tap("Canvas/UIContainer/Shop/Close");
     EXPECT_FALSE(world().uiShop->gameObject()->activeInHierarchy());
     EXPECT_FALSE(world().popupActive);

@@ -18,6 +18,7 @@
 #include "engine/render/render_queue.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
@@ -581,6 +582,7 @@ Vector2 SdlRenderer::ToTarget(Vector3 world) const {
 void SdlRenderer::DrawObjectFigure(const SkeletonAnimation& animation) {
     const Skeleton* skeleton = animation.skeleton();
     Transform* t = animation.transform();
+    if (!skeleton || !t) return;
     // A part of the scenery that plays (a drum kit, a closet's doors): a disc in its colour that
     // beats while it plays anything but its idle, its name under it.
     float beat = 1;
@@ -609,11 +611,6 @@ void SdlRenderer::DrawFigure(const SkeletonAnimation& animation) {
     const Skeleton* skeleton = animation.skeleton();
     Transform* t = animation.transform();
     if (!skeleton || !t) return;
-    // Only characters have skins of their own; the rest is scenery.
-    if (skeleton->data().skins().size() <= 1) {
-        DrawObjectFigure(animation);
-        return;
-    }
     const std::string& skin = skeleton->skinName();
     auto endsWith = [&](std::string_view end) {
         return skin.size() >= end.size() && skin.compare(skin.size() - end.size(), end.size(), end) == 0;
@@ -688,6 +685,53 @@ void SdlRenderer::DrawFigure(const SkeletonAnimation& animation) {
         DrawText(name, kNameFontPixels, false, false, x + 1, y + 1, Color{0, 0, 0, 0.6f * tint.a});
         DrawText(name, kNameFontPixels, false, false, x, y, Color{1, 1, 1, 0.9f * tint.a});
     }
+}
+
+void SdlRenderer::DrawBall(const SkeletonAnimation& animation, const std::string& figure) {
+    const Skeleton* skeleton = animation.skeleton();
+    Transform* t = animation.transform();
+    if (!skeleton || !t) return;
+    // The skin names the look: each skin its own colour; without a skin, the data's colour.
+    const std::string& skin = skeleton->skinName();
+    Color color = (skin.empty() ? skeleton->data().color() : Sprites::PlaceholderColor(skin)) * skeleton->color;
+    const float r = 0.6f;  // a ball of 1.2 units across at scale 1, standing on its position
+    Vector2 centre = ToTarget(t->TransformPoint({0, r, 0}));
+    Vector2 ax = ToTarget(t->TransformPoint({r, r, 0})) - centre;
+    Vector2 ay = ToTarget(t->TransformPoint({0, 2 * r, 0})) - centre;
+    if (figure == "ball") {
+        FillEllipse(centre, ax, ay, color);
+        return;
+    }
+    // A half: the ellipse's rows on one side of the centre line (target y grows downwards).
+    const bool top = figure == "ballTop";
+    const Vector2 up = ay;
+    // Corners of the half as a polygon around it.
+    constexpr int kSteps = 16;
+    Vector2 points[kSteps + 1];
+    for (int i = 0; i <= kSteps; ++i) {
+        float a = Mathf::PI * static_cast<float>(i) / kSteps;
+        float side = top ? 1.0f : -1.0f;
+        points[i] = centre + ax * std::cos(a) + up * (side * std::sin(a));
+    }
+    FillConvex(points, kSteps + 1, color);
+    // A darker band along the cut, so the two halves read as a ball that opens.
+    Color band{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+    FillBand(centre - ax, centre + ax, 3, 3, band, band);
+}
+
+void SdlRenderer::DrawWorldText(const WorldText& label, float pxPerUnit) {
+    Transform* t = label.transform();
+    if (!t || label.text.empty()) return;
+    const std::string shown = label.visibleText();
+    const float scale = std::fabs(t->lossyScale().y);
+    const int size = static_cast<int>(std::lround(label.characterSize * scale * pxPerUnit / Text::kLineHeight));
+    if (size < kMinFontPixels) return;
+    const CachedText* text = Text(shown, size, true, false);
+    if (!text) return;
+    Vector2 at = ToTarget(t->position());
+    float x = at.x - static_cast<float>(text->width) / 2, y = at.y - static_cast<float>(text->height) / 2;
+    DrawText(shown, size, true, false, x + 1, y + 1, Color{0, 0, 0, 0.6f * label.color.a});
+    DrawText(shown, size, true, false, x, y, label.color);
 }
 
 SDL_Rect SdlRenderer::CameraClip(const Camera& camera) const {
@@ -913,7 +957,15 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
                     FillQuad(c, p.color);
                 }
             } else if (auto* sa = dynamic_cast<SkeletonAnimation*>(item.renderer)) {
-                DrawFigure(*sa);
+                const std::string& figure = sa->skeleton() ? sa->skeleton()->data().figure() : std::string();
+                if (figure == "ball" || figure == "ballTop" || figure == "ballBottom")
+                    DrawBall(*sa, figure);
+                else if (figure == "object")
+                    DrawObjectFigure(*sa);
+                else
+                    DrawFigure(*sa);
+            } else if (auto* wt = dynamic_cast<WorldText*>(item.renderer)) {
+                DrawWorldText(*wt, pxPerUnit);
             }
         }
         SetClip(&clip);

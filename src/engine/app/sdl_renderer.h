@@ -22,6 +22,7 @@ class Camera;
 struct RenderItem;
 class SpriteRenderer;
 class SkeletonAnimation;
+class WorldText;
 struct Sprite;
 
 // Draws one frame of the game into a logical-size target texture with an SDL renderer (or
@@ -35,7 +36,11 @@ struct Sprite;
 // - "Emoji/<Word>" and "Icons/<Name>" sprites (by Sprite::path, else the name) are a coloured
 //   symbol of the font filling the quad; "UI/MindBubble" is a white ellipse with an outline;
 // - any other sprite is a solid quad of its placeholder colour with its name written on it;
-// - a skeleton (SkeletonAnimation) is a small figure in its data's colour, about 1.6 units
+// - a skeleton whose data names the figure "ball", "ballTop" or "ballBottom" is a disc 1.2 units
+//   across standing on its position (or that disc's upper or lower half), in a colour of its
+//   skin's name;
+// - a world text (WorldText) is its visible text in bold with a shadow, centred on its position;
+// - any other skeleton (SkeletonAnimation) is a small figure in its data's colour, about 1.6 units
 //   tall at scale 1 with its feet on the transform's position, from the front for "*_front"
 //   skins and from the side for "*_side*" skins (facing right, left for "*sideLeft"), mirrored
 //   by the skeleton's scaleX and tinted by its colour, with the data's name under it;
@@ -125,6 +130,9 @@ private:
     void DrawSpriteName(const Sprite& sprite, const Vector2 (&corners)[4], Color tint);
     void DrawFigure(const SkeletonAnimation& skeleton);
     void DrawObjectFigure(const SkeletonAnimation& skeleton);
+    // A skeleton whose data names a ball figure: a disc, or its upper or lower half.
+    void DrawBall(const SkeletonAnimation& skeleton, const std::string& figure);
+    void DrawWorldText(const WorldText& label, float pxPerUnit);
     // Hiding of fills by later opaque ones, by tiles of kTile pixels of the frame.
     static constexpr int kTile = 16;
     int TilesAcross() const { return (width_ + kTile - 1) / kTile; }

@@ -1,5 +1,6 @@
 #include "engine/core/date_time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -94,7 +95,9 @@ DateTime DateTime::ToUniversalTime() const {
         return d;
     }
     DateTime d;
-    d.ticks = ticks - offsetMinutes * TicksPerMinute;
+    // 0001-01-01 00:00 at +02:00 lies before the calendar starts: it stays at its first instant
+    // (likewise at its end), so a converted value is always a valid date.
+    d.ticks = std::clamp(ticks - offsetMinutes * TicksPerMinute, int64_t{0}, MaxTicks);
     d.kind = DateTimeKind::Utc;
     return d;
 }
@@ -102,7 +105,7 @@ DateTime DateTime::ToUniversalTime() const {
 DateTime DateTime::ToLocalTime(int offset) const {
     if (kind == DateTimeKind::Local) return *this;
     DateTime d;
-    d.ticks = ticks + offset * TicksPerMinute;
+    d.ticks = std::clamp(ticks + offset * TicksPerMinute, int64_t{0}, MaxTicks);
     d.kind = DateTimeKind::Local;
     d.offsetMinutes = offset;
     return d;

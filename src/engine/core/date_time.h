@@ -45,6 +45,7 @@ struct DateTime {
 
     // Seconds since 1970-01-01 UTC; Local values are moved to UTC by their offset first.
     double ToUnixSeconds() const;
+    // Conversions stay within 0001-01-01 to 9999-12-31: an instant beyond either end becomes that end.
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime(int offsetMinutes) const;
     DateTime AddTicks(int64_t t) const;

@@ -18,9 +18,10 @@ public:
     // Reads a flat JSON object from a regular file of at most kMaxFileBytes. String values are
     // taken as they are, numbers as their text in the file ("1.50" stays "1.50"), booleans as
     // "true"/"false"; null, nested objects and arrays are refused, and so is a number or boolean for
-    // one of the program's text settings (server addresses, bundle id, version, access texts). On success the file's values replace all current values. On failure
-    // the current values stay, error gets one line (the program prints it and exits 2) and the
-    // result is false.
+    // one of the program's text settings (server addresses, bundle id, version, access texts, the
+    // simulated ad networks' load and show behaviours). On success the file's values replace all
+    // current values. On failure the current values stay, error gets one line (the program prints
+    // it and exits 2) and the result is false.
     static bool LoadFile(const std::string& path, std::string& error);
     // LoadFile of DefaultPath().
     static bool LoadDefault(std::string& error);

@@ -13,4 +13,5 @@ list(APPEND ENGINE_SOURCES
   engine/render/sprite_mask.cpp
   engine/render/sprite_renderer.cpp
   engine/render/texture2d.cpp
+  engine/render/world_text.cpp
 )

@@ -122,6 +122,13 @@ struct SkeletonDataBuilder {
                 Log::Warning("Skeleton data '" + fallbackName +
                              "': \"color\" is not \"#rrggbb\", using a colour of its own");
         }
+        if (auto it = root.find("figure"); it != root.end()) {
+            // Only the look depends on it too.
+            if (it->is_string())
+                data->figure_ = it->get<std::string>();
+            else
+                Log::Warning("Skeleton data '" + fallbackName + "': \"figure\" is not a text, drawing a doll");
+        }
         if (auto it = root.find("bones"); it != root.end()) {
             if (!it->is_array()) throw Bad{"\"bones\" is not a list"};
             for (const auto& b : *it) {

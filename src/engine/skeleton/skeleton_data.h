@@ -8,6 +8,7 @@
 //   {
 //     "name": "doll",                      optional; the name the file was loaded by when missing
 //     "color": "#f4a3c1",                  optional; the look of the doll's figure in the window
+//     "figure": "ball",                    optional; the figure the window draws ("" a doll)
 //     "bones": ["root", "body", "head"],   optional; names only (nothing animates bones here)
 //     "slots": [                           draw order, back to front
 //       {"name": "body", "attachment": "body"},
@@ -27,6 +28,10 @@
 //
 // Color: "#rrggbb" (hex digits, either case). Missing, or not of that form (a warning line), it is
 // a colour made from the data's name (Sprites::PlaceholderColor), so every skeleton has one.
+// Figure: a text naming the shape the window draws while there is no art: "" (missing) a doll,
+// "ball", "ballTop" or "ballBottom" (a disc or its upper or lower half), "object" (a part of the
+// scenery that plays, such as a drum kit: a disc that beats while it plays); any other text draws a
+// doll.
 // Slots: "name" is required and unique; "attachment" (the setup-pose attachment, none when missing
 // or empty), "bone" (must be listed in "bones" when bones are given) and "color" (3 or 4 numbers,
 // 0 to 1; white when missing) are optional.
@@ -115,6 +120,8 @@ public:
     const std::string& name() const { return name_; }
     // The colour the window draws the skeleton's figure in (opaque).
     Color color() const { return color_; }
+    // The shape the window draws ("" a doll figure); see the file format above.
+    const std::string& figure() const { return figure_; }
     const std::vector<std::string>& bones() const { return bones_; }
     const std::vector<SlotData>& slots() const { return slots_; }
     const std::vector<Skin>& skins() const { return skins_; }
@@ -141,6 +148,7 @@ private:
     friend struct SkeletonDataBuilder;
     std::string name_;
     Color color_ = Color::White();
+    std::string figure_;
     std::vector<std::string> bones_;
     std::vector<SlotData> slots_;
     std::vector<Skin> skins_{Skin("default")};  // "default" always first

@@ -103,6 +103,16 @@ bool Tokenize(const UnicodeString& s, const DateParseTables& tables, std::vector
             continue;
         }
         UChar32 c = s.char32At(i);
+        // The "T" of an ISO text between a date and a time (2024-05-06T15:04) is never a name, though
+        // a culture may spell one so (Tuesday in Estonian).
+        if ((c == 'T' || c == 't') && i > 0 && IsDigit(s[i - 1]) && i + 1 < s.length() && IsDigit(s[i + 1])) {
+            Token t;
+            t.kind = Token::Kind::Word;
+            t.word = WordKind::TimeMarker;
+            tokens.push_back(t);
+            ++i;
+            continue;
+        }
         if (u_isalpha(c)) {
             const DateWord* w = MatchWord(s, i, tables);
             if (w == nullptr) return false;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -54,6 +55,19 @@ Decimal ToDecimal(T value, int precision) {
         precision > 0 ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                                       std::min(precision, 100) - 1)
                       : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    if (precision > 0) {
+        // Rounded up past the type's largest value (1.79769313486232E+308 from the largest double),
+        // the text would read back as no number at all: there the digits are cut instead.
+        T back{};
+        if (std::from_chars(buf, r.ptr, back).ec == std::errc::result_out_of_range) {
+            r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+            Decimal n = FromScientific(buf, r.ptr, negative);
+            if (n.digits.size() > static_cast<size_t>(precision))
+                n.digits.resize(static_cast<size_t>(precision));
+            StripTrailingZeros(n);
+            return n;
+        }
+    }
     return FromScientific(buf, r.ptr, negative);
 }
 

@@ -14,7 +14,9 @@ namespace engine {
 // How digits are chosen: a double is first reduced to its 15 significant decimal digits (a float to
 // 7), correctly rounded from the binary value; custom formats and "F"/"N"/"E" then round that decimal
 // number half away from zero. So 1.005 -> "1.01" and 2.5 -> "3" with "0", although the double
-// nearest to 1.005 lies a little below it. A result that rounds to zero has no minus sign ("0.00" of
+// nearest to 1.005 lies a little below it. Digits that would round up past the type's largest value
+// are cut instead, so the general text of the largest double reads back ("1.79769313486231E+308").
+// A result that rounds to zero has no minus sign ("0.00" of
 // -0.001 is "0.00"), and -0 formats as "0".
 //
 // Formats:

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
+#include "engine/render/world_text.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "support/engine_test.h"
 
@@ -399,11 +401,11 @@ TEST_F(SdlRendererFigureTest, DollsKeepTheirPlaceInTheSortingOrder) {
     EXPECT_EQ(Pixel(Frame(), 160, 90), (std::vector<int>{0, 255, 0, 255}));
 }
 
-// A skeleton of the scenery (no skins of its own): a disc in its colour over its position, no figure.
-TEST_F(SdlRendererFigureTest, ASkeletonWithoutSkinsOfItsOwnIsADiscOfItsColour) {
+// A skeleton of the scenery: a disc in its colour over its position, no doll figure.
+TEST_F(SdlRendererFigureTest, AnObjectSkeletonIsADiscOfItsColour) {
     MakeCamera(Color{0, 0, 0, 1})->orthographicSize = 1;
     auto data = engine::SkeletonData::FromJsonText(
-        R"({"name": "Kit", "color": "#0000ff", "slots": [{"name": "kit"}],
+        R"({"name": "Kit", "color": "#0000ff", "figure": "object", "slots": [{"name": "kit"}],
             "animations": {"idle": {"duration": 1}, "play": {"duration": 1}}})",
         "Kit");
     GameObject* go = GameObject::Create("Kit");
@@ -537,6 +539,56 @@ TEST_F(SdlRendererTest, MasksShowOrHideSpritesByTheirRectangles) {
     rgba = Frame();
     EXPECT_EQ(Pixel(rgba, 124, 90), (std::vector<int>{0, 255, 0, 255})) << "no mask: outside-only shows";
     EXPECT_EQ(Pixel(rgba, 100, 90), (std::vector<int>{0, 0, 0, 255})) << "and inside-only does not";
+}
+
+// A ball's two halves stand on the position, 1.2 units across (21.6 pixels at 18 a unit): the top
+// half in its skin's colour, the bottom half without a skin in the data's colour.
+TEST_F(SdlRendererTest, BallFiguresAreHalfDiscsInTheColourOfTheirSkin) {
+    MakeCamera(Color{0, 0, 0, 1});
+    const char* json = R"({"name": "%s", "figure": "%s", "color": "#00ff00",
+                           "slots": [{"name": "shell", "attachment": "shell"}],
+                           "skins": {"red": {"shell": ["shell"]}}})";
+    auto half = [&](const char* name, const char* figure) {
+        char text[400];
+        std::snprintf(text, sizeof text, json, name, figure);
+        auto* skeleton = GameObject::Create(name)->AddComponent<engine::SkeletonAnimation>();
+        EXPECT_TRUE(skeleton->SetSkeletonData(engine::SkeletonData::FromJsonText(text, name)));
+        return skeleton;
+    };
+    engine::SkeletonAnimation* top = half("Top", "ballTop");
+    half("Bottom", "ballBottom");
+    top->skeleton()->SetSkin("red");
+    const Color red = engine::Sprites::PlaceholderColor("red");
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    // The centre of the disc is 0.6 units (10.8 pixels) above the position, at row 90 - 10.8.
+    const std::vector<int> upper = Pixel(rgba, 160, 73), lower = Pixel(rgba, 160, 86);
+    EXPECT_NEAR(upper[0], red.r * 255, 2);
+    EXPECT_NEAR(upper[1], red.g * 255, 2);
+    EXPECT_EQ(lower, (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(rgba, 160, 95), (std::vector<int>{0, 0, 0, 255})) << "nothing below the position";
+}
+
+TEST_F(SdlRendererTest, WorldTextsAreDrawnAtTheirPositionWithoutTheirTags) {
+    if (!OpenWithFont()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    MakeCamera(Color{0, 0, 0, 1});
+    auto* label = GameObject::Create("Label")->AddComponent<engine::WorldText>();
+    label->text = "<mspace=0.6em>00:10";
+    label->characterSize = 2;  // 36 pixels a line
+    EXPECT_EQ(label->visibleText(), "00:10");
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    int lit = 0, left = kW, right = 0;
+    for (int y = 70; y < 110; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (Pixel(rgba, x, y)[0] > 200) {
+                ++lit;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GT(lit, 50);
+    EXPECT_NEAR((left + right) / 2.0, 160, 6) << "centred on its position";
+    EXPECT_LT(right - left, 120) << "five characters, not the tags";
 }
 
 }  // namespace

@@ -94,5 +94,21 @@ TEST(DateTimeTest, LocalValuesCarryTheirOffset) {
     EXPECT_EQ(local.ToUniversalTime().ticks, utc.ticks);
 }
 
+// The first and last days of the calendar written with an offset (as another device's saved texts
+// may hold them) convert to valid dates: the ends, not values beyond them.
+TEST(DateTimeTest, ConversionsStopAtTheEndsOfTheCalendar) {
+    const DateTime first{0, DateTimeKind::Local, 14 * 60};
+    const DateTime last{DateTime::MaxTicks, DateTimeKind::Local, -14 * 60};
+    EXPECT_EQ(first.ToUniversalTime().ticks, 0);
+    EXPECT_EQ(last.ToUniversalTime().ticks, DateTime::MaxTicks);
+    EXPECT_EQ(first.ToUniversalTime().ToLocalTime(-60).ticks, 0);
+    const DateTime lastUtc{DateTime::MaxTicks, DateTimeKind::Utc, 0};
+    EXPECT_EQ(lastUtc.ToLocalTime(60).ticks, DateTime::MaxTicks);
+    EXPECT_EQ(first.ToUniversalTime().ToLocalTime(-60).Year(), 1);
+    // Inside the calendar nothing changes.
+    const DateTime near{DateTime::TicksPerHour * 3, DateTimeKind::Local, 120};
+    EXPECT_EQ(near.ToUniversalTime().ticks, DateTime::TicksPerHour);
+}
+
 }  // namespace
 }  // namespace engine

@@ -130,6 +130,7 @@ TEST_F(SettingsTest, ValidJsonOfTheWrongShapeIsRefused) {
         {R"({"ok": "1", "config_server_primary": null})", "the value of \"config_server_primary\" must not be null"},
         {R"({"ok": "1", "config_server_primary": 5})", "the value of \"config_server_primary\" must be text (a JSON string)"},
         {R"({"ok": "1", "bundle_id": true})", "the value of \"bundle_id\" must be text (a JSON string)"},
+        {R"({"simulated_ads_show": false})", "the value of \"simulated_ads_show\" must be text (a JSON string)"},
     };
     for (const auto& c : cases) {
         std::string path = Write("shape.json", c.text);

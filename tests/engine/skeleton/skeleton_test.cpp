@@ -117,6 +117,17 @@ TEST_F(SkeletonTest, CombinedSkinLaterSkinsWinAndKeepTheirOrigin) {
     EXPECT_EQ(Shows(s, "hat"), "merged/cap");
 }
 
+TEST_F(SkeletonTest, TheFigureNamesTheWindowsShapeAndABadOneDrawsADoll) {
+    EXPECT_EQ(data->figure(), "") << "a doll";
+    auto ball = SkeletonData::FromJsonText(R"({"figure": "ballTop"})", "ball");
+    ASSERT_TRUE(ball);
+    EXPECT_EQ(ball->figure(), "ballTop");
+    auto bad = SkeletonData::FromJsonText(R"({"figure": 3})", "odd");
+    ASSERT_TRUE(bad) << "only the look depends on it";
+    EXPECT_EQ(bad->figure(), "");
+    EXPECT_TRUE(LogContains("[warning] Skeleton data 'odd': \"figure\" is not a text"));
+}
+
 TEST_F(SkeletonTest, TintAndMirroringAreSkeletonFields) {
     Skeleton s(data);
     EXPECT_EQ(s.color, Color::White());

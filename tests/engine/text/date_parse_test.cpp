@@ -49,9 +49,11 @@ TEST_F(DateParseTest, RoundTripTextReadsBackToTheTick) {
         ExpectSame(tolerant, v);
         ASSERT_TRUE(TryParseDateExact(text, "O", Culture::Invariant(), exact));
         ExpectSame(exact, v);
-        // Any culture reads it the same way.
-        ASSERT_TRUE(TryParseDate(text, C("de-DE"), tolerant));
-        ExpectSame(tolerant, v);
+        // Any culture reads it the same way, also one that has a day named "T" (Tuesday in et-EE).
+        for (const char* culture : {"de-DE", "et-EE"}) {
+            ASSERT_TRUE(TryParseDate(text, C(culture), tolerant)) << culture;
+            ExpectSame(tolerant, v);
+        }
         EXPECT_EQ(FormatRoundTrip(exact), text);
     }
 }

@@ -234,6 +234,18 @@ TEST_F(NumberFormatTest, GeneralFormatReadsBackInTheSameCulture) {
     double third = 0;
     ASSERT_TRUE(TryParseDouble(FormatGeneral(1.0 / 3, C("de-DE")), C("de-DE"), third));
     EXPECT_EQ(third, 0.333333333333333);
+    // The largest doubles: 15 digits rounded up would lie beyond the range and read back as no
+    // number, so their digits are cut.
+    const double max = std::numeric_limits<double>::max();
+    EXPECT_EQ(FormatGeneral(max, Culture::Invariant()), "1.79769313486231E+308");
+    EXPECT_EQ(FormatGeneral(-max, C("de-DE")), "-1,79769313486231E+308");
+    EXPECT_EQ(FormatNumber(max, "G3", Culture::Invariant()), "1.79E+308");
+    EXPECT_EQ(FormatGeneral(1.7976931348623e308, Culture::Invariant()), "1.7976931348623E+308") << "in range";
+    for (double v : {max, -max, std::nextafter(max, 0.0)}) {
+        double back = 0;
+        EXPECT_TRUE(TryParseDouble(FormatGeneral(v, C("fr-FR")), C("fr-FR"), back)) << v;
+        EXPECT_TRUE(std::isfinite(back));
+    }
     // "R" always reads back exactly.
     for (double v : {1.0 / 3, 0.1 + 0.2, std::numeric_limits<double>::max(), 5e-324}) {
         double back = 0;

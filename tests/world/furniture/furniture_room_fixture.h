@@ -114,7 +114,15 @@ protected:
             if (hit.type == "event" && hit.name == "Furniture") ++n;
         return n;
     }
-    static int Coins() { return World::coinsBar ? World::coinsBar->value : -1; }
+    // Coins paid out: counted, or flying to the counter (they are counted when they arrive).
+    static int Coins() {
+        const CoinsBar* bar = World::coinsBar.Get();
+        if (!bar) return -1;
+        float flying = 0;
+        for (const auto& coin : bar->coins)
+            if (const Coin* c = coin.Get()) flying += c->amount;
+        return bar->value + static_cast<int>(flying);
+    }
 };
 
 }  // namespace game::testing

@@ -1,0 +1,3 @@
+list(APPEND GAME_SOURCES
+  minigames/framework/minigame_stand_in.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND TEST_SOURCES
+  minigames/minigame_stand_in_test.cpp
+)
