@@ -130,7 +130,8 @@ Piece* BuildPiece(const std::string& name, FurnitureType type, float x, float z,
     // overlaps it, so the piece grows under the doll that would drop into it.
     const float rootY = z * kFloorSlope;
     const float bottom = look.dropFrom - rootY;
-    const float top = std::max({look.height + kDropAreaAbove, kDropAreaTop - rootY, bottom + kDropAreaTop - kDropAreaBottom});
+    const float top = std::max({look.height + kDropAreaAbove, kDropAreaTop - rootY,
+                                bottom + kDropAreaTop - kDropAreaBottom});
     auto* area = target->AddComponent<engine::BoxCollider2D>();
     area->SetSize({look.width + 0.3f, top - bottom});
     area->SetOffset({0, (top + bottom) / 2});
@@ -325,7 +326,8 @@ std::vector<ToyBase*> BuildKitchen(Transform* parent, Transform* gameParent) {
     tableRight->otherSide = tableLeft;
     fridgeLeft->otherSide = fridgeRight;
     fridgeRight->otherSide = fridgeLeft;
-    for (KitchenFurniture* piece : std::initializer_list<KitchenFurniture*>{tableLeft, tableRight, fridgeLeft, fridgeRight}) {
+    const std::initializer_list<KitchenFurniture*> all{tableLeft, tableRight, fridgeLeft, fridgeRight};
+    for (KitchenFurniture* piece : all) {
         piece->gameParent = gameParent;
         piece->tableObj = tableSprite;
     }
@@ -364,7 +366,8 @@ GameObject* BuildFoosballTable(Transform* parent, Transform* gameParent, std::ve
     auto* table = AddSprite(Child("FoosballTableSprite", root, {0, 0, 0.05f}), "FoosballTable", 1.8f, 1.0f);
     for (FurnitureFoosballTable* seat : {left, right}) {
         seat->foosballTableRend = table;
-        auto* collider = Child("FoosballCollider", seat->transform(), {0, 0.5f, 0})->AddComponent<engine::SphereCollider>();
+        GameObject* colliderObject = Child("FoosballCollider", seat->transform(), {0, 0.5f, 0});
+        auto* collider = colliderObject->AddComponent<engine::SphereCollider>();
         collider->radius = 0.4f;
         collider->SetEnabled(false);
         seat->customCollider = collider;

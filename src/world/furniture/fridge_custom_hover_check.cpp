@@ -15,6 +15,8 @@ bool AnyBusy(const std::vector<engine::Handle<ToyBase>>& pieces) {
 }
 }  // namespace
 
-bool FridgeCustomHoverCheck::CanHover() { return !(AnyBusy(leftSideFurnitures) && AnyBusy(rightSideFurnitures)); }
+bool FridgeCustomHoverCheck::CanHover() {
+    return !(AnyBusy(leftSideFurnitures) && AnyBusy(rightSideFurnitures));
+}
 
 }  // namespace game

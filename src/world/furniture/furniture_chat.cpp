@@ -25,7 +25,8 @@ std::vector<SpritePtr> ChooseDialogEmojis(DollBehaviour* doll, const char* piece
 }
 
 void ShowChatEmoji(DollBehaviour* doll, std::vector<SpritePtr>& emojis) {
-    if (MindBubble* bubble = doll ? doll->mindBubble.Get() : nullptr) bubble->ShowEmojiFromTheme(emojis, kChatEmojiTime);
+    if (MindBubble* bubble = doll ? doll->mindBubble.Get() : nullptr)
+        bubble->ShowEmojiFromTheme(emojis, kChatEmojiTime);
 }
 
 void AlternateChatEmoji(DollBehaviour* doll, std::vector<SpritePtr>& emojis, bool& showEmoji) {

@@ -16,7 +16,8 @@ namespace game {
 
 namespace {
 void StopPlayingSound() {
-    if (SoundController* player = SoundController::instance.Get()) player->StopLoopSound(SoundsFX::FoosballPlaying);
+    if (SoundController* player = SoundController::instance.Get())
+        player->StopLoopSound(SoundsFX::FoosballPlaying);
 }
 }  // namespace
 
@@ -99,18 +100,21 @@ engine::Routine FurnitureFoosballTable::WaitForSecondPlayer() {
 }
 
 engine::Routine FurnitureFoosballTable::PlayingCoroutine() {
-    co_await engine::WaitForSeconds{static_cast<float>(engine::Random::Range(kMinGameSeconds, kMaxGameSeconds + 1))};
+    co_await engine::WaitForSeconds{
+        static_cast<float>(engine::Random::Range(kMinGameSeconds, kMaxGameSeconds + 1))};
     const bool won = engine::Random::Range(0, 2) == 1;
     FurnitureFoosballTable* other = otherSide.Get();
     if (other && other->Doll()) {
-        PlayOnDoll(won ? Own(ANIM_WIN_1, ANIM_WIN_2) : Own(ANIM_LOSE_1, ANIM_LOSE_2), false, Direction::Neutral);
-        other->PlayOnDoll(won ? other->Own(ANIM_LOSE_1, ANIM_LOSE_2) : other->Own(ANIM_WIN_1, ANIM_WIN_2), false,
-                          Direction::Neutral);
+        PlayOnDoll(won ? Own(ANIM_WIN_1, ANIM_WIN_2) : Own(ANIM_LOSE_1, ANIM_LOSE_2), false,
+                   Direction::Neutral);
+        other->PlayOnDoll(won ? other->Own(ANIM_LOSE_1, ANIM_LOSE_2) : other->Own(ANIM_WIN_1, ANIM_WIN_2),
+                          false, Direction::Neutral);
         PlayPieceSound(SoundsFX::FoosballGoal, 1);
     }
     StopPlayingSound();
     if (Doll())
-        completion_.OnComplete(DollSkeleton(), [this](engine::TrackEntry& done) { AnimationState_Complete(done); });
+        completion_.OnComplete(DollSkeleton(),
+                               [this](engine::TrackEntry& done) { AnimationState_Complete(done); });
 }
 
 void FurnitureFoosballTable::AnimationState_Complete(engine::TrackEntry&) {
@@ -128,7 +132,8 @@ void FurnitureFoosballTable::GetUpAnim() {
         table->SetEnabled(true);
     }
     PlayOnDoll(Own(ANIM_GET_UP_1, ANIM_GET_UP_2), false, Direction::Right);
-    completion_.OnComplete(DollSkeleton(), [this](engine::TrackEntry& done) { AnimationState_CompleteIdle(done); });
+    completion_.OnComplete(DollSkeleton(),
+                           [this](engine::TrackEntry& done) { AnimationState_CompleteIdle(done); });
     StopPlayingSound();
     if (SkellyAnimationsController* controller = DollController()) controller->forceLeftSide = false;
 }

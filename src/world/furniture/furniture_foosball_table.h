@@ -35,8 +35,8 @@ public:
 
     engine::Handle<FurnitureFoosballTable> otherSide;
     engine::Handle<engine::SpriteRenderer> foosballTableRend;  // the table without players
-    engine::Vector2 customDestination = kDefaultDestination;  // (x, depth) the left player walks to
-    engine::Handle<engine::SphereCollider> customCollider;  // on while a doll uses the seat
+    engine::Vector2 customDestination = kDefaultDestination;   // (x, depth) the left player walks to
+    engine::Handle<engine::SphereCollider> customCollider;     // on while a doll uses the seat
 
     TwoSeatFurniture* OtherSeat() const override { return otherSide.Get(); }
 

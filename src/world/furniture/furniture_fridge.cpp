@@ -42,11 +42,13 @@ void FurnitureFridge::Start() {
     KitchenFurniture::Start();
     if (!(totalMovementTime > 0)) {
         engine::Log::Error("Fridge (" + gameObject()->name + "): totalMovementTime " +
-                           std::to_string(totalMovementTime) + " is not above 0; the doll is at the chair at once");
+                           std::to_string(totalMovementTime) +
+                           " is not above 0; the doll is at the chair at once");
         totalMovementTime = 0;
     }
     if (attachmentNames.empty())
-        engine::Log::Error("Fridge (" + gameObject()->name + "): no foods in attachmentNames; the doll eats nothing");
+        engine::Log::Error("Fridge (" + gameObject()->name +
+                           "): no foods in attachmentNames; the doll eats nothing");
 }
 
 engine::Vector3 FurnitureFridge::ChairPosition() const {
@@ -60,7 +62,8 @@ void FurnitureFridge::BeginEquip(engine::GameObject* obj) {
     OwnChairFlag() = true;
     ToyBase::BeginEquip(obj);
     // A doll that walked in was placed at the seat point after its play began: the walk starts there.
-    if (DollBehaviour* doll = Doll(); doll && equipType == EquipType::Auto) originPos = doll->transform()->position();
+    if (DollBehaviour* doll = Doll(); doll && equipType == EquipType::Auto)
+        originPos = doll->transform()->position();
     furniture::SetTag(leftChair.Get(), furniture::kLitTag);
     furniture::SetTag(tableObj.Get(), furniture::kLitTag);
     ReopenHoverGate();
@@ -75,40 +78,44 @@ void FurnitureFridge::EndEquip() {
     isFoodSet = false;
     if (engine::SphereCollider* c = doll ? doll->sphereCollider.Get() : nullptr) c->SetEnabled(false);
     currentMovementTime = 0;
-    trackEntry1 = controller ? controller->PlayAnimationByName(controller->playCustomWalkAnim() ? ANIM_CUSTOM_FRIDGE
-                                                                                                : ANIM_FRIDGE,
-                                                               0, false, Direction::Left)
+    trackEntry1 = controller ? controller->PlayAnimationByName(
+                                   controller->playCustomWalkAnim() ? ANIM_CUSTOM_FRIDGE : ANIM_FRIDGE, 0,
+                                   false, Direction::Left)
                              : nullptr;
     StartHandlingLoopEvents(DollSkeleton());
     fridgeState = FridgeState::TAKE_FOOD;
     furniture::SetDollSortingOrder(doll, isLeftSide ? -2 : -1);
     if (doll) originPos = doll->transform()->position();
-    selectedFood = attachmentNames.empty()
-                       ? std::string()
-                       : attachmentNames[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(attachmentNames.size())))];
+    selectedFood = attachmentNames.empty() ? std::string()
+                                           : attachmentNames[static_cast<size_t>(engine::Random::Range(
+                                                 0, static_cast<int>(attachmentNames.size())))];
     if (engine::AnimationState* fridge = furniture::OwnState(fridgeAnim.Get())) {
         furniture::SetTag(fridgeAnim.Get(), furniture::kLitTag);
         fridge->SetAnimation(0, ANIM_FRIDGE, false);
-        fridgeEvents_.OnEvent(fridgeAnim.Get(), [this](engine::TrackEntry& entry, const engine::SkeletonEvent& e) {
-            HandleFridgeEvents(entry, e);
-        });
+        fridgeEvents_.OnEvent(fridgeAnim.Get(),
+                              [this](engine::TrackEntry& entry, const engine::SkeletonEvent& e) {
+                                  HandleFridgeEvents(entry, e);
+                              });
     }
     PlayPieceSound(SoundsFX::FridgeDoorOpen, 1);
-    engine::Log::Info("Fridge: " + furniture::DollName(doll) + " takes a " + selectedFood + " out of the fridge");
+    engine::Log::Info("Fridge: " + furniture::DollName(doll) + " takes a " + selectedFood +
+                      " out of the fridge");
 }
 
 void FurnitureFridge::HandleFridgeEvents(engine::TrackEntry&, const engine::SkeletonEvent& e) {
     if (e.name != EVENT_FRIDGE_FOOD) return;
     PlayPieceSound(SoundsFX::FridgeDoorClose, 1);
-    if (engine::SkeletonAnimation* fridge = fridgeAnim.Get(); fridge && fridge->skeleton() && !selectedFood.empty()) {
+    if (engine::SkeletonAnimation* fridge = fridgeAnim.Get();
+        fridge && fridge->skeleton() && !selectedFood.empty()) {
         std::string slot = selectedFood;
         slot[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(slot[0])));
         fridge->skeleton()->SetAttachment(SLOT_FRIDGE_NAME + slot, ATTACHMENT_FRIDGE_NAME + selectedFood);
     }
     fridgeEvents_.Cancel();
     const engine::Handle<engine::SkeletonAnimation> fridge = fridgeAnim;
-    engine::Tweens::DelayedCall(kFridgeUntagDelay, [fridge] { furniture::SetTag(fridge.Get(), furniture::kUntagged); })
-        .SetTarget(this);
+    engine::Tweens::DelayedCall(kFridgeUntagDelay, [fridge] {
+        furniture::SetTag(fridge.Get(), furniture::kUntagged);
+    }).SetTarget(this);
 }
 
 void FurnitureFridge::SetFoodSlot(const char* slot, int bite) {
@@ -164,12 +171,13 @@ void FurnitureFridge::Walk() {
         fridgeState = FridgeState::EAT;
         t->SetPosition(chair);
         t->SetLocalScale({1, 1, 1});
-        engine::Log::Info("Fridge: " + furniture::DollName(doll) + " carried the " + selectedFood + " to the " +
-                          (isLeftSide ? "left" : "right") + " chair");
+        engine::Log::Info("Fridge: " + furniture::DollName(doll) + " carried the " + selectedFood +
+                          " to the " + (isLeftSide ? "left" : "right") + " chair");
         return;
     }
     currentMovementTime += engine::Time::deltaTime();
-    const float f = totalMovementTime > 0 ? engine::Mathf::Clamp01(currentMovementTime / totalMovementTime) : 1.0f;
+    const float f =
+        totalMovementTime > 0 ? engine::Mathf::Clamp01(currentMovementTime / totalMovementTime) : 1.0f;
     t->SetPosition(originPos + (chair - originPos) * f);
     if (planar() < kSitDownDistance && isHandlingAnimEvents) {
         StopHandlingAnimationEvents();
@@ -179,14 +187,16 @@ void FurnitureFridge::Walk() {
             engine::Tweens::DelayedCall(kLeftSkinDelay, [this, seated] {
                 DollBehaviour* d = seated.Get();
                 if (!d || d != Doll()) return;  // the doll has gone or left meanwhile
-                if (engine::SkeletonAnimation* skeleton = d->skeletonAnimation.Get(); skeleton && skeleton->skeleton())
+                if (engine::SkeletonAnimation* skeleton = d->skeletonAnimation.Get();
+                    skeleton && skeleton->skeleton())
                     skeleton->skeleton()->scaleX = -1;
                 if (SkellyAnimationsController* controller = DollController()) controller->SetLeftSkin();
                 SetFoodSlot(EVENT_FOOD_1, 1);
             }).SetTarget(this);
         }
         if (engine::Transform* parent = chairParent.Get()) furniture::SetDollParent(doll, parent);
-        completion_.OnComplete(DollSkeleton(), [this](engine::TrackEntry& done) { AnimationState_Complete(done); });
+        completion_.OnComplete(DollSkeleton(),
+                               [this](engine::TrackEntry& done) { AnimationState_Complete(done); });
     }
 }
 
@@ -203,7 +213,8 @@ void FurnitureFridge::AnimationState_Complete(engine::TrackEntry&) {
     SetFoodSlot(EVENT_FOOD_1, 1);
     StartHandlingTableEvents(DollSkeleton());
     PlayAnimationFromEventPosition(EVENT_START2, trackEntry1.get());  // already seated
-    completion_.OnComplete(DollSkeleton(), [this](engine::TrackEntry& done) { TableAnimationComplete(done); });
+    completion_.OnComplete(DollSkeleton(),
+                           [this](engine::TrackEntry& done) { TableAnimationComplete(done); });
     if (engine::SkeletonAnimation* skeleton = DollSkeleton(); skeleton && skeleton->skeleton())
         skeleton->skeleton()->SetAttachment(kPlateSlot, kPlate);
     FadeOutObject(leftChair.Get(), true, kChairFadeTime);  // the doll's drawing shows the chair now
@@ -236,8 +247,8 @@ void FurnitureFridge::HandleTableAnimEvents(engine::TrackEntry&, const engine::S
         PlayAnimationFromEventPosition(kLoop, trackEntry1.get());  // another portion
     } else if (e.name == EVENT_RESET) {
         FadeOutObject(leftChair.Get(), false, 0);  // the chair sprite back at once
-        for (const char* slot : {EVENT_FOOD_1, EVENT_FOOD_2, EVENT_FOOD_3, EVENT_FOOD_4, "Kitchen_L_chair_back",
-                                 "Kitchen_L_chair_front"})
+        for (const char* slot : {EVENT_FOOD_1, EVENT_FOOD_2, EVENT_FOOD_3, EVENT_FOOD_4,
+                                 "Kitchen_L_chair_back", "Kitchen_L_chair_front"})
             ClearSlot(slot);
     }
 }
@@ -280,7 +291,8 @@ void FurnitureFridge::FadeOutObject(engine::SpriteRenderer* sprite, bool fadeOut
 bool FurnitureFridge::IsPlayingFridgeAnim(engine::SkeletonAnimation* skeleton) {
     engine::AnimationState* st = skeleton ? skeleton->state() : nullptr;
     const engine::TrackEntryPtr current = st ? st->GetCurrent(0) : nullptr;
-    return current && (current->animationName() == ANIM_FRIDGE || current->animationName() == ANIM_CUSTOM_FRIDGE);
+    return current &&
+           (current->animationName() == ANIM_FRIDGE || current->animationName() == ANIM_CUSTOM_FRIDGE);
 }
 
 void FurnitureFridge::LostDoll() {

@@ -41,7 +41,9 @@ void FurnitureKitchenTable::Start() {
     RefreshChairFlags();
 }
 
-void FurnitureKitchenTable::SetDollSortingOrder() { furniture::SetDollSortingOrder(Doll(), isLeftSide ? -2 : -1); }
+void FurnitureKitchenTable::SetDollSortingOrder() {
+    furniture::SetDollSortingOrder(Doll(), isLeftSide ? -2 : -1);
+}
 
 void FurnitureKitchenTable::BeginEquip(engine::GameObject* obj) {
     // A doll that walks in starts its play inside the base step: this use's values come first.
@@ -83,7 +85,8 @@ void FurnitureKitchenTable::BeginToyAnimation() {
         doll->transform()->SetLocalScale({1, 1, 1});
     }
     PlayPieceSound(SoundsFX::BedSits, 1, 0.3f);
-    if (const DollAnimList* lists = DollLists()) trackEntry1 = PlayDollAnim(lists->kitchenTable, 0, false, Facing());
+    if (const DollAnimList* lists = DollLists())
+        trackEntry1 = PlayDollAnim(lists->kitchenTable, 0, false, Facing());
     StartHandlingLoopEvents(DollSkeleton());
     completion_.OnEntryComplete(trackEntry1, [this](engine::TrackEntry& done) { OnAnimationComplete(done); });
 }
@@ -106,7 +109,9 @@ void FurnitureKitchenTable::HandleAnimationEvents(engine::TrackEntry&, const eng
     }
 }
 
-void FurnitureKitchenTable::ShowEmoji(DollBehaviour* doll) { furniture::AlternateChatEmoji(doll, dialogEmojis, showEmoji); }
+void FurnitureKitchenTable::ShowEmoji(DollBehaviour* doll) {
+    furniture::AlternateChatEmoji(doll, dialogEmojis, showEmoji);
+}
 
 void FurnitureKitchenTable::OnAnimationComplete(engine::TrackEntry&) {
     completion_.Cancel();

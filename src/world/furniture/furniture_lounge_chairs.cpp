@@ -54,7 +54,8 @@ void FurnitureLoungeChairs::HandleAnimationEvents(engine::TrackEntry& entry, con
     DollBehaviour* doll = Doll();
     if (loopCounter < maxLoopCount) {
         const FurnitureLoungeChairs* other = otherSide.Get();
-        if (OtherUsed() && dollState == LoungeChairsState::DEFAULT && other->dollState == LoungeChairsState::DEFAULT)
+        if (OtherUsed() && dollState == LoungeChairsState::DEFAULT &&
+            other->dollState == LoungeChairsState::DEFAULT)
             ShowEmoji(doll);
         PlayAnimationFromEventPosition(kLoop, &entry);
         ++loopCounter;
@@ -84,7 +85,8 @@ void FurnitureLoungeChairs::PlayRandomAction() {
         if (controller) controller->PlayAnimationByName(ANIMATION_MAGAZINE, 0, false, Direction::Neutral);
         StartHandlingLoopEvents(DollSkeleton());
         dollState = LoungeChairsState::MAGAZINE_ANIMATION;
-        if (engine::AnimationState* st = furniture::OwnState(magazineAnim.Get())) st->SetAnimation(0, takeAnim, false);
+        if (engine::AnimationState* st = furniture::OwnState(magazineAnim.Get()))
+            st->SetAnimation(0, takeAnim, false);
         StartHandleLoopEvents();
     } else if (randomAction == 1) {
         maxLoopCount = engine::Random::Range(3, 6);
@@ -97,9 +99,9 @@ void FurnitureLoungeChairs::PlayRandomAction() {
 }
 
 void FurnitureLoungeChairs::StartHandleLoopEvents() {
-    magazineEvents_.OnEvent(magazineAnim.Get(), [this](engine::TrackEntry& entry, const engine::SkeletonEvent& e) {
-        LoopMagazineEvent(entry, e);
-    });
+    magazineEvents_.OnEvent(
+        magazineAnim.Get(),
+        [this](engine::TrackEntry& entry, const engine::SkeletonEvent& e) { LoopMagazineEvent(entry, e); });
 }
 
 void FurnitureLoungeChairs::LoopMagazineEvent(engine::TrackEntry& entry, const engine::SkeletonEvent& e) {
@@ -127,7 +129,8 @@ void FurnitureLoungeChairs::PlayAnimationFromEventPosition(const std::string& ev
 void FurnitureLoungeChairs::PutMagazineDown() {
     // Only the seat whose doll took the magazine puts it down (the other doll may be reading it).
     if (dollState != LoungeChairsState::MAGAZINE_ANIMATION) return;
-    if (engine::AnimationState* st = furniture::OwnState(magazineAnim.Get())) st->SetAnimation(0, idleAnim, false);
+    if (engine::AnimationState* st = furniture::OwnState(magazineAnim.Get()))
+        st->SetAnimation(0, idleAnim, false);
 }
 
 void FurnitureLoungeChairs::OnAnimationComplete(engine::TrackEntry&) {
@@ -140,8 +143,9 @@ void FurnitureLoungeChairs::GetUpAnim() {
     StopHandlingAnimationEvents();
     magazineEvents_.Cancel();
     SkellyAnimationsController* controller = DollController();
-    getUpTrackEntry =
-        controller ? controller->PlayAnimationByName(ANIMATION_DEFAULT, 0, false, Direction::Neutral) : nullptr;
+    getUpTrackEntry = controller
+                          ? controller->PlayAnimationByName(ANIMATION_DEFAULT, 0, false, Direction::Neutral)
+                          : nullptr;
     if (!getUpTrackEntry) {  // nothing to play: the doll gets up at once
         FinishUse();
         return;

@@ -118,7 +118,9 @@ void FurniturePool::SplashedAction(engine::TrackEntry& entry, const engine::Skel
     }
 }
 
-void FurniturePool::ListenEvent(engine::TrackEntry& entry, const engine::SkeletonEvent& e) { SplashedAction(entry, e); }
+void FurniturePool::ListenEvent(engine::TrackEntry& entry, const engine::SkeletonEvent& e) {
+    SplashedAction(entry, e);
+}
 
 void FurniturePool::TalkAction(engine::TrackEntry& entry, const engine::SkeletonEvent& e) {
     if (e.name != kEnd) return;

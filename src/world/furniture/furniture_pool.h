@@ -54,7 +54,9 @@ protected:
 
 private:
     // The partner's entry moves to one of this seat's collected events.
-    void MoveTo(const char* eventName, engine::TrackEntry* entry) { PlayAnimationFromEventPosition(eventName, entry); }
+    void MoveTo(const char* eventName, engine::TrackEntry* entry) {
+        PlayAnimationFromEventPosition(eventName, entry);
+    }
     void FinishAt(engine::TrackEntry& entry);
     void RestoreBubble(DollBehaviour* doll);
     // The doll's bubble size before it sat down (the scene's value), put back when it leaves.

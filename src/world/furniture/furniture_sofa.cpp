@@ -52,7 +52,8 @@ void FurnitureSofa::HandleAnimationEvents(engine::TrackEntry& entry, const engin
             if (engine::Skeleton* s = skeleton->skeleton()) s->SetAttachment(kPhoneSlot, "");
         const FurnitureSofa* other = otherSide.Get();
         bool chatted = false;
-        if (OtherUsed() && dollState == DollSofaState::DEFAULT && other->dollState == DollSofaState::DEFAULT) {
+        if (OtherUsed() && dollState == DollSofaState::DEFAULT &&
+            other->dollState == DollSofaState::DEFAULT) {
             ShowEmoji(doll);
             if (!showEmoji) {
                 // An emoji was just shown: on past the loop point, and this loop does not count.
@@ -75,7 +76,9 @@ void FurnitureSofa::HandleAnimationEvents(engine::TrackEntry& entry, const engin
     }
 }
 
-void FurnitureSofa::ShowEmoji(DollBehaviour* doll) { furniture::AlternateChatEmoji(doll, dialogEmojis, showEmoji); }
+void FurnitureSofa::ShowEmoji(DollBehaviour* doll) {
+    furniture::AlternateChatEmoji(doll, dialogEmojis, showEmoji);
+}
 
 void FurnitureSofa::PlayRandomAction() {
     StopHandlingAnimationEvents();
@@ -84,7 +87,9 @@ void FurnitureSofa::PlayRandomAction() {
     if (randomAction == 2 || randomAction == 1) {
         const bool nap = randomAction == 2;
         maxLoopCount = nap ? engine::Random::Range(3, 5) : engine::Random::Range(3, 6);
-        if (controller) controller->PlayAnimationByName(nap ? ANIMATION_NAP : ANIMATION_PHONE, 0, false, Direction::Neutral);
+        if (controller)
+            controller->PlayAnimationByName(nap ? ANIMATION_NAP : ANIMATION_PHONE, 0, false,
+                                            Direction::Neutral);
         StartHandlingLoopEvents(DollSkeleton());
         dollState = nap ? DollSofaState::NAP_ANIMATION : DollSofaState::PHONE_ANIMATION;
     } else {
@@ -101,7 +106,8 @@ void FurnitureSofa::GetUpAnim() {
     StopHandlingAnimationEvents();
     SkellyAnimationsController* controller = DollController();
     const engine::TrackEntryPtr entry =
-        controller ? controller->PlayAnimationByName(ANIMATION_DEFAULT, 0, false, Direction::Neutral) : nullptr;
+        controller ? controller->PlayAnimationByName(ANIMATION_DEFAULT, 0, false, Direction::Neutral)
+                   : nullptr;
     if (!entry) {  // nothing to play: the doll gets up at once
         FinishUse();
         return;

@@ -15,7 +15,8 @@
 namespace game {
 
 bool& KitchenFurniture::OwnChairFlag() const {
-    return isLeftSide ? FurnitureKitchenTable::LEFT_CHAIR_IS_USED : FurnitureKitchenTable::RIGHT_CHAIR_IS_USED;
+    return isLeftSide ? FurnitureKitchenTable::LEFT_CHAIR_IS_USED
+                      : FurnitureKitchenTable::RIGHT_CHAIR_IS_USED;
 }
 
 bool KitchenFurniture::EquipToy(DollBehaviour* doll, bool, bool) { return TakeDoll(doll, true); }
@@ -23,10 +24,12 @@ bool KitchenFurniture::EquipToy(DollBehaviour* doll, bool, bool) { return TakeDo
 bool KitchenFurniture::TakeDoll(DollBehaviour* doll, bool mayPassOn) {
     HoverFeedback* hover = hoverFeedback.Get();
     if (!hover || !hover->CanHoverCustom()) return false;
-    const bool canTake = state == ToyState::Empty && doll && doll->CanInteract() && doll->CanUseObject(gameObject());
+    const bool canTake =
+        state == ToyState::Empty && doll && doll->CanInteract() && doll->CanUseObject(gameObject());
     if (!canTake || OwnChairFlag()) {
         KitchenFurniture* other = OtherKitchenSide();
-        if (mayPassOn && other && !other->isUsed && !other->OwnChairFlag()) return other->TakeDoll(doll, false);
+        if (mayPassOn && other && !other->isUsed && !other->OwnChairFlag())
+            return other->TakeDoll(doll, false);
         return false;
     }
     return ToyBase::EquipToy(doll, false, false);
@@ -59,7 +62,8 @@ engine::Transform* KitchenFurniture::RoomParent() const {
 void KitchenFurniture::ReleaseChair() {
     isUsed = false;
     FurnitureKitchenTable::RefreshChairFlags();
-    if (!OtherUsed() && !FurnitureKitchenTable::LEFT_CHAIR_IS_USED && !FurnitureKitchenTable::RIGHT_CHAIR_IS_USED)
+    if (!OtherUsed() && !FurnitureKitchenTable::LEFT_CHAIR_IS_USED &&
+        !FurnitureKitchenTable::RIGHT_CHAIR_IS_USED)
         furniture::SetTag(tableObj.Get(), furniture::kUntagged);
 }
 

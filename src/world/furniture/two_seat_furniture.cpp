@@ -42,7 +42,8 @@ void TwoSeatFurniture::Start() {
     if (!other) {
         engine::Log::Warning(name + " has no other seat: it seats one doll");
     } else if (other->OtherSeat() != this || other->isLeftSide == isLeftSide) {
-        engine::Log::Warning(name + " and its other seat do not pair up (each must name the other, one on each side)");
+        engine::Log::Warning(
+            name + " and its other seat do not pair up (each must name the other, one on each side)");
     }
 }
 

@@ -22,7 +22,7 @@ namespace game {
 class TwoSeatFurniture : public ToyBase {
 public:
     bool isLeftSide = false;
-    bool isUsed = false;  // a doll is on this seat
+    bool isUsed = false;                           // a doll is on this seat
     engine::Handle<engine::Transform> gameParent;  // where the doll goes back to when it leaves
 
     // The partner seat (null when the scene names none).

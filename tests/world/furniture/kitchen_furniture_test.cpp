@@ -52,7 +52,9 @@ TEST_P(KitchenChairTest, WithTheLeftChairTakenASecondDollGetsTheRightOneAndAThir
     ASSERT_NE(FridgeRight(), nullptr);
     EXPECT_FALSE(Left());
     EXPECT_FALSE(Right());
-    auto over = [&](bool fridge) -> ToyBase* { return fridge ? static_cast<ToyBase*>(FridgeLeft()) : TableLeft(); };
+    auto over = [&](bool fridge) -> ToyBase* {
+        return fridge ? static_cast<ToyBase*>(FridgeLeft()) : TableLeft();
+    };
 
     Drop(dolls[0], over(c.firstAtFridge));
     KitchenFurniture* first = c.firstAtFridge ? static_cast<KitchenFurniture*>(FridgeLeft()) : TableLeft();
@@ -62,11 +64,13 @@ TEST_P(KitchenChairTest, WithTheLeftChairTakenASecondDollGetsTheRightOneAndAThir
     StepSeconds(0.7f);
 
     Drop(dolls[1], over(c.secondAtFridge));
-    KitchenFurniture* second = c.secondAtFridge ? static_cast<KitchenFurniture*>(FridgeRight()) : TableRight();
+    KitchenFurniture* second =
+        c.secondAtFridge ? static_cast<KitchenFurniture*>(FridgeRight()) : TableRight();
     EXPECT_EQ(second->animal.Get(), dolls[1]) << "passed on to the right chair";
     EXPECT_EQ(dolls[1]->State(), AnimalState::InToy);
     EXPECT_TRUE(Right());
-    for (KitchenFurniture* piece : {static_cast<KitchenFurniture*>(TableLeft()), static_cast<KitchenFurniture*>(FridgeLeft())})
+    for (KitchenFurniture* piece :
+         {static_cast<KitchenFurniture*>(TableLeft()), static_cast<KitchenFurniture*>(FridgeLeft())})
         if (piece != first) {
             EXPECT_EQ(piece->state, ToyState::Empty) << "no chair booked twice";
         }
@@ -127,7 +131,8 @@ TEST_P(KitchenPayTest, AFridgeDropPaysAndReportsOnlyWhenTheDollIsSeatedTheTableN
     const PayCase& c = GetParam();
     const std::vector<DollBehaviour*> dolls = EnterRoomWithDolls(3);
     size_t next = 1;
-    for (const char* name : c.busy) ASSERT_TRUE(Piece(std::string("Kitchen/") + name)->EquipToy(dolls[next++], false, false));
+    for (const char* name : c.busy)
+        ASSERT_TRUE(Piece(std::string("Kitchen/") + name)->EquipToy(dolls[next++], false, false));
     const int coins = Coins();
     Drop(dolls[0], c.atFridge ? static_cast<ToyBase*>(FridgeLeft()) : TableLeft());
     if (*c.seatedOn) {
@@ -205,11 +210,36 @@ TEST_F(KitchenTest, AKitchenSeatAppearingWhileTheFridgesDollIsOnItsWayLeavesThat
     EXPECT_EQ(TableRight()->animal.Get(), dolls[1]);
 }
 
+// ---- a doll that goes away mid-use ----
+
+TEST_F(KitchenTest, ADollRemovedAtTheKitchenFreesItsChairAndPutsTheChairSpriteBack) {
+    EnterRoomWithDolls(1);
+    for (const char* name : {"KitchenTableLeft", "FridgeLeft"}) {
+        SCOPED_TRACE(name);
+        auto* piece = Piece<KitchenFurniture>(std::string("Kitchen/") + name);
+        DollBehaviour* doll =
+            world().LoadAdult({0, 0, -2}, engine::Quaternion::Identity(), world().gameParent.Get(),
+                              AnimalData(1, DollLifeTypes::Adult), false, false);
+        ASSERT_TRUE(piece->EquipToy(doll, false, false));
+        EXPECT_TRUE(Left());
+        // At the fridge: until it is at the table, with the chair sprite faded out for its drawing.
+        StepUntil([&] { return piece != FridgeLeft() || FridgeLeft()->leftChair->color.a == 0; }, 20);
+        engine::Object::Destroy(doll->gameObject());
+        Step(2);
+        EXPECT_EQ(piece->state, ToyState::Empty);
+        EXPECT_FALSE(piece->isUsed);
+        EXPECT_FALSE(Left()) << "the chair is free";
+        EXPECT_EQ(piece->tableObj->tag, "Untagged");
+        EXPECT_FLOAT_EQ(FridgeLeft()->leftChair->color.a, 1);
+    }
+    for (const std::string& line : logLines()) EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
+}
+
 // ---- the walk from the fridge ----
 
 struct WalkCase {
     const char* name;
-    Vector3 chairShift;  // the chair moved from its scene place
+    Vector3 chairShift;      // the chair moved from its scene place
     bool lastStepRoundsOff;  // the walk's last step lands a float's rounding away from the chair
 };
 
@@ -282,7 +312,8 @@ TEST_P(FridgeBiteTest, CookiesAndToastAreGoneAfterThreeBitesCupcakesAndCarrotsAf
     auto shown = [&] {
         std::set<std::string> out;
         for (const char* slot : {"food1", "food2", "food3", "food4"})
-            if (const engine::Slot* s = skeleton->FindSlot(slot); s && !s->attachment.empty()) out.insert(s->attachment);
+            if (const engine::Slot* s = skeleton->FindSlot(slot); s && !s->attachment.empty())
+                out.insert(s->attachment);
         return out;
     };
     std::set<std::string> everShown;
@@ -296,7 +327,8 @@ TEST_P(FridgeBiteTest, CookiesAndToastAreGoneAfterThreeBitesCupcakesAndCarrotsAf
                 everShown.insert(now.begin(), now.end());
                 const float t = doll->skeletonAnimation->state()->GetCurrent(0)->TrackTime();
                 if (t > 3.6f + kFrame && t < 4.2f - kFrame) afterLastBite.push_back(now);
-                if (const engine::Slot* s = skeleton->FindSlot("foodPlate")) plate = plate || s->attachment == "plate";
+                if (const engine::Slot* s = skeleton->FindSlot("foodPlate"))
+                    plate = plate || s->attachment == "plate";
                 chairHidden = chairHidden || fridge->leftChair->color.a == 0;
             }
             return fridge->state == ToyState::Empty;
@@ -322,8 +354,8 @@ TEST_P(FridgeBiteTest, CookiesAndToastAreGoneAfterThreeBitesCupcakesAndCarrotsAf
 }
 
 INSTANTIATE_TEST_SUITE_P(Furniture, FridgeBiteTest,
-                         ::testing::Values(BiteCase{"cookie", 3}, BiteCase{"toast", 3}, BiteCase{"cupcake", 4},
-                                           BiteCase{"carrot", 4}),
+                         ::testing::Values(BiteCase{"cookie", 3}, BiteCase{"toast", 3},
+                                           BiteCase{"cupcake", 4}, BiteCase{"carrot", 4}),
                          [](const auto& p) { return std::string(p.param.food); });
 
 }  // namespace

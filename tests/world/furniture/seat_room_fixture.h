@@ -28,7 +28,8 @@ protected:
             SavedData::SetString(name + "z", "-2");
         }
         if (unlockGifts)
-            for (int level = 0; level < 2; ++level) SavedData::SetInt("SortedItemUnlocked" + std::to_string(level), 1);
+            for (int level = 0; level < 2; ++level)
+                SavedData::SetInt("SortedItemUnlocked" + std::to_string(level), 1);
         World::inGame = true;
         world().GameStarted();
         Step();
@@ -50,7 +51,8 @@ protected:
     // Times an effect started (its two generated clips).
     static int Starts(const std::string& effect) {
         int n = 0;
-        for (const engine::AudioEvent& e : engine::Audio::recording()->EventsOf(engine::AudioEvent::Kind::Start))
+        for (const engine::AudioEvent& e :
+             engine::Audio::recording()->EventsOf(engine::AudioEvent::Kind::Start))
             n += e.clip == effect + "_1" || e.clip == effect + "_2";
         return n;
     }
@@ -69,7 +71,8 @@ struct StartLog {
     explicit StartLog(engine::SkeletonAnimation* s) : skeleton(s) {
         s->Initialize();
         id = s->state()->onStart.Subscribe([this](engine::TrackEntry& e) {
-            if (e.trackIndex() == 0 && !e.IsEmptyAnimation()) started.push_back({e.animationName(), engine::Time::time()});
+            if (e.trackIndex() == 0 && !e.IsEmptyAnimation())
+                started.push_back({e.animationName(), engine::Time::time()});
         });
     }
     StartLog(const StartLog&) = delete;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "seat_room_fixture.h"
@@ -80,7 +82,8 @@ TEST_P(TwoSeatPieceTest, AUsedSeatKeepsThePieceOpenASecondDollSitsAThirdIsRefuse
                 gone[i] = true;
                 EXPECT_FALSE(seats[i]->isUsed);
                 EXPECT_EQ(doll->State(), AnimalState::Walking);
-                EXPECT_EQ(doll->transform()->parent(), world().gameParent.Get()) << "back among the room's dolls";
+                EXPECT_EQ(doll->transform()->parent(), world().gameParent.Get())
+                    << "back among the room's dolls";
                 EXPECT_TRUE(doll->sphereCollider->enabled());
                 Hold(doll);
             }
@@ -93,7 +96,8 @@ TEST_P(TwoSeatPieceTest, AUsedSeatKeepsThePieceOpenASecondDollSitsAThirdIsRefuse
 INSTANTIATE_TEST_SUITE_P(
     Furniture, TwoSeatPieceTest,
     ::testing::Values(PieceCase{"Sofa", "Sofa/SofaLeft", "Sofa/SofaRight"},
-                      PieceCase{"LoungeChairs", "LoungeChairs/LoungeChairsLeft", "LoungeChairs/LoungeChairsRight"},
+                      PieceCase{"LoungeChairs", "LoungeChairs/LoungeChairsLeft",
+                                "LoungeChairs/LoungeChairsRight"},
                       PieceCase{"Pool", "ItemsDisplay/Pool/PoolLeft", "ItemsDisplay/Pool/PoolRight"},
                       PieceCase{"FoosballTable", "ItemsDisplay/FoosballTable/FoosballTableLeft",
                                 "ItemsDisplay/FoosballTable/FoosballTableRight"}),
@@ -169,9 +173,12 @@ TEST_F(SeatRoomTest, TwoDollsOnTheSofaChatInTurnsAndALoopWithAnEmojiDoesNotCount
     left->randomAction = right->randomAction = 0;  // then straight up
     const size_t leftBefore = left->dialogEmojis.size();
     const size_t rightBefore = right->dialogEmojis.size();
-    StepUntil([&] { return left->dollState != DollSofaState::DEFAULT || left->state != ToyState::Equipped ||
-                           Animation(dolls[0]) != "objectSofa" || left->loopCounter >= 4; },
-              30);
+    StepUntil(
+        [&] {
+            return left->dollState != DollSofaState::DEFAULT || left->state != ToyState::Equipped ||
+                   Animation(dolls[0]) != "objectSofa" || left->loopCounter >= 4;
+        },
+        30);
     EXPECT_LT(left->dialogEmojis.size(), leftBefore);
     EXPECT_LT(right->dialogEmojis.size(), rightBefore);
 }
@@ -226,7 +233,8 @@ TEST_P(LoungeChairsTest, TheLeftChairEndsWithTheMagazineTheRightWithThePhoneOrSt
     left->randomAction = 0;  // drawn, but the left chair always reads
     right->randomAction = c.rightAction;
     EXPECT_EQ(dolls[0]->sortingGroup->sortingOrder, -1) << "drawn behind the chairs";
-    EXPECT_EQ(dolls[0]->transform()->parent(), left->hoverFeedback->scaleByZ->transform()) << "scales with the piece";
+    EXPECT_EQ(dolls[0]->transform()->parent(), left->hoverFeedback->scaleByZ->transform())
+        << "scales with the piece";
     EXPECT_EQ(left->tableObjects[0]->tag, "FurnitureLight");
     EXPECT_EQ(left->chairObj->tag, "FurnitureLight");
     StepUntil([&] { return left->state == ToyState::Empty && right->state == ToyState::Empty; }, 60);
@@ -248,7 +256,8 @@ TEST_P(LoungeChairsTest, TheLeftChairEndsWithTheMagazineTheRightWithThePhoneOrSt
 }
 
 INSTANTIATE_TEST_SUITE_P(Furniture, LoungeChairsTest,
-                         ::testing::Values(LoungeCase{"RightPhone", 1, true}, LoungeCase{"RightGetsUp", 0, false}),
+                         ::testing::Values(LoungeCase{"RightPhone", 1, true},
+                                           LoungeCase{"RightGetsUp", 0, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // ---- the pool ----
@@ -321,7 +330,8 @@ TEST_F(SeatRoomTest, InThePoolTheFirstSeatSplashesAtItsNextLoopEvent2AndEachTurn
     ASSERT_GE(turns.size(), 2u);
     EXPECT_EQ(turns[0].seat, left) << "the splasher talks first";
     // Each seat's first turn: emojis 0.35 s and 2.5 s after it starts (the lists hold six each).
-    for (const FurniturePool* seat : {static_cast<const FurniturePool*>(left), static_cast<const FurniturePool*>(right)}) {
+    for (const FurniturePool* seat :
+         {static_cast<const FurniturePool*>(left), static_cast<const FurniturePool*>(right)}) {
         const Turn* first = nullptr;
         for (const Turn& t : turns)
             if (t.seat == seat) {
@@ -371,8 +381,8 @@ TEST_F(SeatRoomTest, ALoneFoosballPlayerGetsUpAfterEightSecondsAndWalksToTheTabl
     EXPECT_FALSE(left->foosballTableRend->enabled()) << "the doll draws the table while it plays";
     StepUntil([&] { return log.Saw(FurnitureFoosballTable::ANIM_GET_UP_1); }, 10);
     EXPECT_TRUE(log.Saw(FurnitureFoosballTable::ANIM_IDLE_1)) << "waiting for a partner";
-    EXPECT_NEAR(log.First(FurnitureFoosballTable::ANIM_GET_UP_1) - seated, FurnitureFoosballTable::kWaitForPartner,
-                2 * kFrame);
+    EXPECT_NEAR(log.First(FurnitureFoosballTable::ANIM_GET_UP_1) - seated,
+                FurnitureFoosballTable::kWaitForPartner, 2 * kFrame);
     EXPECT_TRUE(left->foosballTableRend->enabled());
     StepUntil([&] { return left->state == ToyState::Empty; }, 5);
     ASSERT_EQ(left->state, ToyState::Empty);
@@ -396,7 +406,8 @@ TEST_F(SeatRoomTest, TwoFoosballPlayersPlayWholeSecondsThenOneWinsOneLosesAndOne
     EXPECT_EQ(Animation(dolls[1]), FurnitureFoosballTable::ANIM_PLAYING_2);
     StepUntil([&] { return left->state == ToyState::Empty; }, 30);
     ASSERT_EQ(left->state, ToyState::Empty);
-    EXPECT_FLOAT_EQ(dolls[0]->destination.x, left->customDestination.x) << "the left player walks to the table's point";
+    EXPECT_FLOAT_EQ(dolls[0]->destination.x, left->customDestination.x)
+        << "the left player walks to the table's point";
     EXPECT_FLOAT_EQ(dolls[0]->destination.y, left->customDestination.y);
     StepUntil([&] { return right->state == ToyState::Empty; }, 30);
     ASSERT_EQ(right->state, ToyState::Empty);
@@ -408,13 +419,67 @@ TEST_F(SeatRoomTest, TwoFoosballPlayersPlayWholeSecondsThenOneWinsOneLosesAndOne
     EXPECT_NE(leftWon, leftLog.Saw(FurnitureFoosballTable::ANIM_LOSE_1));
     EXPECT_EQ(rightLog.Saw(FurnitureFoosballTable::ANIM_WIN_2), !leftWon) << "one winner, one loser";
     EXPECT_EQ(rightLog.Saw(FurnitureFoosballTable::ANIM_LOSE_2), leftWon);
-    const float end = leftLog.First(leftWon ? FurnitureFoosballTable::ANIM_WIN_1 : FurnitureFoosballTable::ANIM_LOSE_1);
+    const float end =
+        leftLog.First(leftWon ? FurnitureFoosballTable::ANIM_WIN_1 : FurnitureFoosballTable::ANIM_LOSE_1);
     const float game = end - gameStart;
     EXPECT_GE(game, FurnitureFoosballTable::kMinGameSeconds - kFrame);
     EXPECT_LE(game, FurnitureFoosballTable::kMaxGameSeconds + 2 * kFrame);
     EXPECT_NEAR(game, std::round(game), 2 * kFrame) << "a whole number of seconds";
     EXPECT_EQ(Starts("FoosballGoal"), 1);
     EXPECT_TRUE(left->foosballTableRend->enabled());
+}
+
+// ---- a doll that goes away mid-use ----
+
+// The room cleared under a seated doll frees its seat; the piece undoes what this seat did, and
+// a doll on the other seat plays on to its own end.
+TEST_F(SeatRoomTest, ADollRemovedFromASeatFreesItAndThePartnerPlaysOn) {
+    struct Case {
+        const char* left;
+        const char* right;
+        std::function<bool(TwoSeatFurniture*)> undone;
+    };
+    const Case cases[] = {
+        {"Sofa/SofaLeft", "Sofa/SofaRight", [](TwoSeatFurniture*) { return true; }},
+        {"LoungeChairs/LoungeChairsLeft", "LoungeChairs/LoungeChairsRight",
+         [](TwoSeatFurniture* p) {
+             return static_cast<FurnitureLoungeChairs*>(p)->chairObj->tag == "Untagged";
+         }},
+        {"ItemsDisplay/Pool/PoolLeft", "ItemsDisplay/Pool/PoolRight",
+         [](TwoSeatFurniture* p) { return static_cast<FurniturePool*>(p)->boxCollider2D->enabled(); }},
+        {"ItemsDisplay/FoosballTable/FoosballTableLeft", "ItemsDisplay/FoosballTable/FoosballTableRight",
+         [](TwoSeatFurniture* p) {
+             return !static_cast<FurnitureFoosballTable*>(p)->customCollider->enabled();
+         }},
+    };
+    EnterRoomWithDolls(1, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        auto* left = Piece<TwoSeatFurniture>(c.left);
+        auto* right = Piece<TwoSeatFurniture>(c.right);
+        DollBehaviour* gone =
+            world().LoadAdult({0, 0, -2}, engine::Quaternion::Identity(), world().gameParent.Get(),
+                              AnimalData(1, DollLifeTypes::Adult), false, false);
+        DollBehaviour* stays =
+            world().LoadAdult({2, 0, -2}, engine::Quaternion::Identity(), world().gameParent.Get(),
+                              AnimalData(2, DollLifeTypes::Adult), false, false);
+        ASSERT_TRUE(gone && stays);
+        ASSERT_TRUE(left->EquipToy(gone, false, false));
+        ASSERT_TRUE(right->EquipToy(stays, false, false));
+        Step(2);
+        engine::Object::Destroy(gone->gameObject());
+        Step(2);
+        EXPECT_EQ(left->state, ToyState::Empty);
+        EXPECT_FALSE(left->isUsed);
+        EXPECT_TRUE(c.undone(left));
+        EXPECT_EQ(right->animal.Get(), stays) << "the partner stays";
+        StepUntil([&] { return right->state == ToyState::Empty; }, 90);
+        EXPECT_EQ(right->state, ToyState::Empty) << "and leaves at the end of its own use";
+        EXPECT_EQ(stays->State(), AnimalState::Walking);
+        engine::Object::Destroy(stays->gameObject());
+        Step(2);
+    }
+    for (const std::string& line : logLines()) EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
 }
 
 // ---- scene data the pieces rely on ----
