@@ -312,6 +312,9 @@ engine::Prefab CapsulePrefab() {
                           }};
 }
 
+// The floor and the back wall draw before everything else of the room.
+constexpr int kRoomBackdropOrder = -100;
+
 // The room: the parent of everything made in it, the floor and walls, the physics walls, the
 // furniture and the paintings.
 void BuildRoom(World* world) {
@@ -322,11 +325,16 @@ void BuildRoom(World* world) {
     GameObject* floor = GameObject::Create("Floor", room->transform());
     floor->transform()->SetLocalPosition({0, -1, 5});
     floor->transform()->SetLocalScale({100, 3, 1});
-    floor->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/Floor");
+    auto* floorSprite = floor->AddComponent<engine::SpriteRenderer>();
+    floorSprite->sprite = engine::Sprites::Get("Room/Floor");
+    // Behind everything of the room: seated dolls drawn behind their piece use orders below 0.
+    floorSprite->sortingOrder = kRoomBackdropOrder;
     GameObject* backWall = GameObject::Create("BackWall", room->transform());
     backWall->transform()->SetLocalPosition({0, 4, 8});
     backWall->transform()->SetLocalScale({100, 7, 1});
-    backWall->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/BackWall");
+    auto* wallSprite = backWall->AddComponent<engine::SpriteRenderer>();
+    wallSprite->sprite = engine::Sprites::Get("Room/BackWall");
+    wallSprite->sortingOrder = kRoomBackdropOrder;
 
     // The side walls move with the room's width; their tall colliders keep dolls in.
     for (const char* side : {"LeftWall", "RightWall"}) {
@@ -364,7 +372,7 @@ void BuildRoom(World* world) {
     foreground->rightCollider = wallCollider("RightCollider", "Bounds");
     world->foreground = foreground;
 
-    BuildRoomFurniture(room->transform());
+    BuildRoomFurniture(room->transform(), world->gameParent.Get());
     GameObject::Create("LockAreaController", room->transform())->AddComponent<LockAreaController>();
     auto* dancing = GameObject::Create("DancingManager", room->transform())->AddComponent<DancingManager>();
     dancing->formations = {{"Line", {{-1, 0}, {0, 0}, {1, 0}}}, {"Square", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}}};

@@ -1,7 +1,9 @@
 #include "scenes/room_furniture.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -16,12 +18,19 @@
 #include "world/furniture/collideable.h"
 #include "world/furniture/collision_detector.h"
 #include "world/furniture/furniture_animation_table.h"
+#include "world/furniture/fridge_custom_hover_check.h"
 #include "world/furniture/furniture_arcade.h"
 #include "world/furniture/furniture_bed.h"
 #include "world/furniture/furniture_closet.h"
 #include "world/furniture/furniture_drums.h"
+#include "world/furniture/furniture_foosball_table.h"
+#include "world/furniture/furniture_fridge.h"
 #include "world/furniture/furniture_guitar.h"
+#include "world/furniture/furniture_kitchen_table.h"
+#include "world/furniture/furniture_lounge_chairs.h"
+#include "world/furniture/furniture_pool.h"
 #include "world/furniture/furniture_slide.h"
+#include "world/furniture/furniture_sofa.h"
 #include "world/furniture/furniture_swing_chair.h"
 #include "world/furniture/furniture_vanity_table.h"
 #include "world/furniture/toy_base.h"
@@ -79,6 +88,8 @@ constexpr float kBreathRate = 0.4f;  // breaths per second
 struct Look {
     float width = 2.2f, height = 1.4f;  // the piece's sprite
     Vector3 seat{0, 0.25f, -0.1f};      // the seat point, a little in front so the doll draws over the piece
+    const char* sprite = nullptr;       // the sprite's name (the piece's own when none)
+    float dropFrom = kDropAreaBottom;   // world y where the drop area begins (above what stands in front)
 };
 
 // One piece standing on the floor at (x, z): its sprite under a depth-scaled visual root, the seat
@@ -96,7 +107,7 @@ Piece* BuildPiece(const std::string& name, FurnitureType type, float x, float z,
     auto* depthScale = visual->AddComponent<ScaleByZ>();
     // The piece breathes a little on top of its depth scale (each at its own pace).
     GameObject* picture = Child("Sprite", visual->transform(), {0, 0, 0});
-    AddSprite(picture, name, look.width, look.height);
+    AddSprite(picture, look.sprite ? look.sprite : name, look.width, look.height);
     auto* breath = picture->AddComponent<LerpScale>();
     breath->lerpState = LerpState::LoopToCurve;
     breath->animationCurvePrefab = breathCurves;
@@ -118,8 +129,9 @@ Piece* BuildPiece(const std::string& name, FurnitureType type, float x, float z,
     // stands above y 0.6), and reaching up to where the carried doll (half a unit under the finger)
     // overlaps it, so the piece grows under the doll that would drop into it.
     const float rootY = z * kFloorSlope;
-    const float bottom = kDropAreaBottom - rootY;
-    const float top = std::max(look.height + kDropAreaAbove, kDropAreaTop - rootY);
+    const float bottom = look.dropFrom - rootY;
+    const float top = std::max({look.height + kDropAreaAbove, kDropAreaTop - rootY,
+                                bottom + kDropAreaTop - kDropAreaBottom});
     auto* area = target->AddComponent<engine::BoxCollider2D>();
     area->SetSize({look.width + 0.3f, top - bottom});
     area->SetOffset({0, (top + bottom) / 2});
@@ -210,9 +222,170 @@ std::vector<ToyBase*> BuildSingleSeatPieces(Transform* parent) {
     return pieces;
 }
 
+
+// ---- the two-seat pieces and the kitchen ----
+
+// The 2D box of a piece's drop area (its hover feedback's object).
+engine::BoxCollider2D* DropArea(const ToyBase* piece) {
+    const HoverFeedback* hover = piece->hoverFeedback.Get();
+    return hover ? hover->GetComponent<engine::BoxCollider2D>() : nullptr;
+}
+
+template <class Seat>
+void PairSeats(Seat* left, Seat* right, Transform* gameParent) {
+    left->otherSide = right;
+    right->otherSide = left;
+    left->isLeftSide = true;
+    right->isLeftSide = false;
+    left->gameParent = right->gameParent = gameParent;
+}
+
+// Two seats of one piece, each with its own part of the picture and its own drop area, under one
+// root object named `name` at (x, z).
+template <class Seat>
+std::pair<Seat*, Seat*> BuildSeats(const std::string& name, FurnitureType type, float x, float z, float spacing,
+                                   Transform* parent, Transform* gameParent, const Look& look) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->transform()->SetPosition({x, z * kFloorSlope, z});
+    Seat* left = BuildPiece<Seat>(name + "Left", type, x - spacing / 2, z, root->transform(), look);
+    Seat* right = BuildPiece<Seat>(name + "Right", type, x + spacing / 2, z, root->transform(), look);
+    PairSeats(left, right, gameParent);
+    return {left, right};
+}
+
+// A second seat or side that shares the first one's picture, drop area and hover feedback (the
+// kitchen's pieces pass a doll on between their two): its own seat point only.
+template <class Seat>
+Seat* BuildSharedSeat(const std::string& name, FurnitureType type, Seat* first, Vector3 seat) {
+    GameObject* go = GameObject::Create(name, first->transform()->parent());
+    go->transform()->SetPosition(first->transform()->position());
+    auto* piece = go->AddComponent<Seat>();
+    piece->furnitureType = type;
+    piece->toySnapPosition = Child("SnapPoint", go->transform(), seat)->transform();
+    piece->hoverFeedback = first->hoverFeedback;
+    return piece;
+}
+
+std::vector<ToyBase*> BuildSofa(Transform* parent, Transform* gameParent) {
+    auto [left, right] = BuildSeats<FurnitureSofa>("Sofa", FurnitureType::Sofa, -12, 0.5f, 1.5f, parent, gameParent,
+                                                    {1.5f, 0.8f, {0, 0.35f, -0.1f}, "SofaSeat"});
+    Transform* root = left->transform()->parent();
+    auto* back = AddSprite(Child("SofaBack", root, {0, 0, 0.1f}), "SofaBack", 3.1f, 1.3f);
+    auto* lamp = AddSprite(Child("Lamp", root, {-2.0f, 0, 0.05f}), "Lamp", 0.5f, 2.2f);
+    for (FurnitureSofa* seat : {left, right}) {
+        seat->sofaSpriteRenderer = back;
+        seat->lampSpriteRenderer = lamp;
+    }
+    return {left, right};
+}
+
+std::vector<ToyBase*> BuildLoungeChairs(Transform* parent, Transform* gameParent) {
+    auto [left, right] = BuildSeats<FurnitureLoungeChairs>("LoungeChairs", FurnitureType::LoungeChairs, 4, 1.2f, 2.4f,
+                                                            parent, gameParent,
+                                                            {1.3f, 1.1f, {0, 0.3f, -0.1f}, "LoungeChair"});
+    Transform* root = left->transform()->parent();
+    GameObject* table = Child("LoungeTable", root, {0, 0, 0.05f});
+    AddSprite(table, "LoungeTable", 0.8f, 0.6f);
+    auto* magazine = AddSkeleton(Child("Magazine", table->transform(), {0, 0.7f, -0.05f}), kMagazineSkeleton, "idle");
+    for (FurnitureLoungeChairs* seat : {left, right}) {
+        seat->chairObj = seat->transform()->Find("Visual/Sprite")->gameObject();
+        seat->tableObjects = {table};
+        seat->magazineAnim = magazine;
+        seat->takeAnim = "take";
+        seat->idleAnim = "idle";
+    }
+    return {left, right};
+}
+
+// The kitchen stands at the back, behind the bed: its drop areas begin above the bed's.
+constexpr float kKitchenDepth = 3.2f;
+constexpr float kBackRowDropFrom = kDropAreaTop + 0.05f;
+
+std::vector<ToyBase*> BuildKitchen(Transform* parent, Transform* gameParent) {
+    GameObject* root = GameObject::Create("Kitchen", parent);
+    root->transform()->SetPosition({-24.5f, kKitchenDepth * kFloorSlope, kKitchenDepth});
+    const float chairOffset = 0.95f;
+    const Vector3 leftChairSeat{-chairOffset, 0.2f, -0.1f};
+    const Vector3 rightChairSeat{chairOffset, 0.2f, -0.1f};
+
+    auto* tableLeft = BuildPiece<FurnitureKitchenTable>(
+        "KitchenTableLeft", FurnitureType::KitchenTable, -23.6f, kKitchenDepth, root->transform(),
+        {1.4f, 0.9f, leftChairSeat, "KitchenTable", kBackRowDropFrom});
+    auto* tableRight = BuildSharedSeat("KitchenTableRight", FurnitureType::KitchenTable, tableLeft, rightChairSeat);
+    GameObject* tableSprite = tableLeft->transform()->Find("Visual/Sprite")->gameObject();
+
+    auto* fridgeLeft = BuildPiece<FurnitureFridge>("FridgeLeft", FurnitureType::Fridge, -26.9f, kKitchenDepth,
+                                                   root->transform(),
+                                                   {1.1f, 2.2f, {0.75f, 0.05f, -0.1f}, "Fridge", kBackRowDropFrom});
+    auto* fridgeRight = BuildSharedSeat("FridgeRight", FurnitureType::Fridge, fridgeLeft, {0.75f, 0.05f, -0.1f});
+    auto* fridgeDoor =
+        AddSkeleton(Child("FridgeDoor", fridgeLeft->transform(), {0, 1.2f, -0.05f}), kFridgeSkeleton, "idle");
+
+    auto* check = root->AddComponent<FridgeCustomHoverCheck>();
+    check->leftSideFurnitures = {tableLeft, fridgeLeft};
+    check->rightSideFurnitures = {tableRight, fridgeRight};
+    tableLeft->hoverFeedback->customHoverCheckObj = check;
+    fridgeLeft->hoverFeedback->customHoverCheckObj = check;
+
+    tableLeft->otherSide = tableRight;
+    tableRight->otherSide = tableLeft;
+    fridgeLeft->otherSide = fridgeRight;
+    fridgeRight->otherSide = fridgeLeft;
+    const std::initializer_list<KitchenFurniture*> all{tableLeft, tableRight, fridgeLeft, fridgeRight};
+    for (KitchenFurniture* piece : all) {
+        piece->gameParent = gameParent;
+        piece->tableObj = tableSprite;
+    }
+    tableLeft->isLeftSide = fridgeLeft->isLeftSide = true;
+    for (FurnitureFridge* side : {fridgeLeft, fridgeRight}) {
+        const bool left = side == fridgeLeft;
+        FurnitureKitchenTable* seat = left ? tableLeft : tableRight;
+        GameObject* chair = Child(left ? "ChairLeft" : "ChairRight", root->transform(), {0, 0, 0});
+        chair->transform()->SetPosition(seat->toySnapPosition->position() + Vector3{0, -0.2f, 0.15f});
+        side->leftChair = AddSprite(chair, "KitchenChair", 0.6f, 0.9f);
+        side->endTransf = seat->toySnapPosition;
+        side->chairParent = chair->transform();
+        side->fridgeAnim = fridgeDoor;
+    }
+    return {tableLeft, tableRight, fridgeLeft, fridgeRight};
+}
+
+// The pool, a gift item that widens the room to the right.
+GameObject* BuildPool(Transform* parent, Transform* gameParent, std::vector<ToyBase*>& seats) {
+    auto [left, right] = BuildSeats<FurniturePool>("Pool", FurnitureType::Pool, 24, 0.8f, 1.8f, parent, gameParent,
+                                                   {1.6f, 0.5f, {0, 0.1f, -0.1f}, "PoolFloat"});
+    Transform* root = left->transform()->parent();
+    AddSprite(Child("PoolWater", root, {0, 0, 0.2f}), "PoolWater", 4.2f, 0.6f);
+    for (FurniturePool* seat : {left, right}) seat->boxCollider2D = DropArea(seat);
+    seats.insert(seats.end(), {left, right});
+    return root->gameObject();
+}
+
+// The foosball table, the next gift item after the pool.
+GameObject* BuildFoosballTable(Transform* parent, Transform* gameParent, std::vector<ToyBase*>& seats) {
+    constexpr float x = 30;
+    auto [left, right] = BuildSeats<FurnitureFoosballTable>("FoosballTable", FurnitureType::FoosballTable, x, 0.5f,
+                                                            2.0f, parent, gameParent,
+                                                            {0.9f, 0.6f, {0, 0.1f, -0.1f}, "FoosballStool"});
+    Transform* root = left->transform()->parent();
+    auto* table = AddSprite(Child("FoosballTableSprite", root, {0, 0, 0.05f}), "FoosballTable", 1.8f, 1.0f);
+    for (FurnitureFoosballTable* seat : {left, right}) {
+        seat->foosballTableRend = table;
+        GameObject* colliderObject = Child("FoosballCollider", seat->transform(), {0, 0.5f, 0});
+        auto* collider = colliderObject->AddComponent<engine::SphereCollider>();
+        collider->radius = 0.4f;
+        collider->SetEnabled(false);
+        seat->customCollider = collider;
+        // In front of the table, on the floor of the room it widens.
+        seat->customDestination = {x - 3, -1.1f};
+    }
+    seats.insert(seats.end(), {left, right});
+    return root->gameObject();
+}
+
 }  // namespace
 
-void BuildRoomFurniture(Transform* room) {
+void BuildRoomFurniture(Transform* room, Transform* gameParent) {
     GameObject* curves = GameObject::Create("FurnitureCurves", room);
     // Spring: in and out once, smoothly.
     curves->AddComponent<AnimationCurvesPrefab>()->animationCurves = {
@@ -220,18 +393,14 @@ void BuildRoomFurniture(Transform* room) {
     breathCurves = curves;
     breaths = 0;
     auto* display = GameObject::Create("ItemsDisplay", room)->AddComponent<ItemsDisplay>();
-    // Gift items in their unlock order: two-seat pieces still to come, for now plain timed seats.
-    const struct {
-        const char* name;
-        FurnitureType type;
-        float x, z;
-    } gifts[] = {{"Sofa", FurnitureType::Sofa, -12, 0.5f}, {"Armchair", FurnitureType::LoungeChairs, 4, 1.2f}};
-    for (const auto& item : gifts) {
-        ToyBase* piece = BuildPiece<ToyBase>(item.name, item.type, item.x, item.z, display->transform());
-        display->sortedObjects.emplace_back(piece->gameObject());
-        display->furnitureObjects.emplace_back(piece);
-    }
+    // Gift items in their unlock order (for now the pool and the foosball table, right of the room).
+    std::vector<ToyBase*> giftSeats;
+    display->sortedObjects.emplace_back(BuildPool(display->transform(), gameParent, giftSeats));
+    display->sortedObjects.emplace_back(BuildFoosballTable(display->transform(), gameParent, giftSeats));
+    for (ToyBase* piece : giftSeats) display->furnitureObjects.emplace_back(piece);
     for (ToyBase* piece : BuildSingleSeatPieces(room)) display->furnitureObjects.emplace_back(piece);
+    for (auto build : {BuildSofa, BuildLoungeChairs, BuildKitchen})
+        for (ToyBase* piece : build(room, gameParent)) display->furnitureObjects.emplace_back(piece);
     display->furnitureObjects.emplace_back(
         BuildPiece<ToyBase>("Bench", FurnitureType::Sofa, 0, 1.5f, room, {2.0f, 0.8f, {0, 0.4f, -0.1f}}));
     breathCurves.Reset();

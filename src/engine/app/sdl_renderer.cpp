@@ -662,6 +662,21 @@ void SdlRenderer::DrawFigure(const SkeletonAnimation& animation) {
         ellipse(0.21f, 1.33f, 0.038f, 0.045f, ink);
         limb(0.17f, 1.19f, 0.27f, 1.21f, 0.03f, ink);
     }
+    // What it holds: every slot that shows an attachment its setup pose does not (a snack, a
+    // phone, a plate), as a small disc by its hand with the attachment's name.
+    float held = 0;
+    for (const Slot& slot : skeleton->slots()) {
+        if (slot.attachment.empty() || slot.attachment == slot.data->attachment || !skeleton->VisibleAttachment(slot))
+            continue;
+        const float hx = side ? 0.3f : 0.5f, hy = 0.62f + held;
+        ellipse(hx, hy, 0.09f, 0.09f, Color{0.98f, 0.62f, 0.2f, 1} * tint);
+        if (const CachedText* text = Text(slot.attachment, kNameFontPixels, false, false)) {
+            Vector2 p = at(hx, hy);
+            DrawText(slot.attachment, kNameFontPixels, false, false, p.x + 6, p.y - static_cast<float>(text->height) / 2,
+                     Color{0.1f, 0.1f, 0.1f, 0.9f * tint.a});
+        }
+        held += 0.22f;
+    }
     // The doll type's name just under its feet.
     const std::string& name = skeleton->data().name();
     if (const CachedText* text = Text(name, kNameFontPixels, false, false)) {

@@ -3,7 +3,13 @@
 #include "world/furniture/furniture_arcade.h"
 #include "world/furniture/furniture_closet.h"
 #include "world/furniture/furniture_drums.h"
+#include "world/furniture/furniture_foosball_table.h"
+#include "world/furniture/furniture_fridge.h"
+#include "world/furniture/furniture_kitchen_table.h"
+#include "world/furniture/furniture_lounge_chairs.h"
+#include "world/furniture/furniture_pool.h"
 #include "world/furniture/furniture_slide.h"
+#include "world/furniture/furniture_sofa.h"
 #include "world/furniture/furniture_vanity_table.h"
 
 namespace game {
@@ -49,28 +55,36 @@ const std::vector<FurnitureAnimationUse>& FurnitureAnimationUses() {
              {FurnitureVanityTable::EVENT_LOOP, FurnitureVanityTable::EVENT_POWDER, FurnitureVanityTable::EVENT_START2,
               FurnitureVanityTable::EVENT_SELFIE, FurnitureVanityTable::EVENT_START3, FurnitureVanityTable::EVENT_END}},
             // Two-seat pieces.
-            {"FurnitureSofa", "", "objectSofa", {kLoop, kLoop2, kEnd}},
-            {"FurnitureSofa", "", "objectSofaPhone", {kLoop, kLoop2, kEnd}},
-            {"FurnitureSofa", "", "objectSofaNap", {kLoop, kLoop2, kEnd}},
-            {"FurnitureLoungeChairs", "", "objectLoungeChair", {kLoop, kLoop2, kEnd}},
-            {"FurnitureLoungeChairs", "", "objectLoungeChairPhone", {kLoop, kLoop2, kEnd}},
-            {"FurnitureLoungeChairs", "", "objectLoungeChairMagazine", {kLoop, kLoop2, kEnd}},
+            {"FurnitureSofa", "", FurnitureSofa::ANIMATION_DEFAULT, {kLoop, kLoop2, kEnd}},
+            {"FurnitureSofa", "", FurnitureSofa::ANIMATION_PHONE, {kLoop, kLoop2, kEnd}},
+            {"FurnitureSofa", "", FurnitureSofa::ANIMATION_NAP, {kLoop, kLoop2, kEnd}},
+            {"FurnitureLoungeChairs", "", FurnitureLoungeChairs::ANIMATION_DEFAULT, {kLoop, kLoop2, kEnd}},
+            {"FurnitureLoungeChairs", "", FurnitureLoungeChairs::ANIMATION_PHONE, {kLoop, kLoop2, kEnd}},
+            {"FurnitureLoungeChairs", "", FurnitureLoungeChairs::ANIMATION_MAGAZINE, {kLoop, kLoop2, kEnd}},
             {"FurnitureLoungeChairs", kMagazineSkeleton, "take", {kEnd}},
             {"FurnitureLoungeChairs", kMagazineSkeleton, "idle", {}},
-            {"FurniturePool", "", "objectPool", {kLoop, kLoop2, kStart2, kStart3, kEnd}},
-            {"FurnitureFoosballTable", "", "idle01", {}},
-            {"FurnitureFoosballTable", "", "idle02", {}},
+            {"FurniturePool", "", "objectPool",
+             {kLoop, FurniturePool::EVENT_LOOP_TALKING, FurniturePool::START_EVENT2, FurniturePool::START_EVENT3, kEnd}},
+            {"FurnitureFoosballTable", "", FurnitureFoosballTable::ANIM_GET_UP_1, {}},
+            {"FurnitureFoosballTable", "", FurnitureFoosballTable::ANIM_GET_UP_2, {}},
             // Kitchen.
-            {"FurnitureKitchenTable", "", "objectTable", {"startEventEnd", kLoop, kEnd}},
-            {"FurnitureFridge", "", "objectFridge", {"fridgeFood", "flipEvent", kLoop, kEnd}},
-            {"FurnitureFridge", "", "objectFridge2", {"fridgeFood", "flipEvent", kLoop, kEnd}},
-            {"FurnitureFridge", "", "objectTable",
-             {kLoop, kStart2, "food1", "food2", "food3", "food4", kEnd, "resetEvent"}},
-            {"FurnitureFridge", kFridgeSkeleton, "objectFridge", {"fridgeFood"}},
+            {"FurnitureKitchenTable", "", "objectTable", {FurnitureKitchenTable::EVENT_START_END, kLoop, kEnd}},
+            {"FurnitureFridge", "", FurnitureFridge::ANIM_FRIDGE,
+             {FurnitureFridge::EVENT_FRIDGE_FOOD, FurnitureFridge::EVENT_FLIP, kLoop, kEnd}},
+            {"FurnitureFridge", "", FurnitureFridge::ANIM_CUSTOM_FRIDGE,
+             {FurnitureFridge::EVENT_FRIDGE_FOOD, FurnitureFridge::EVENT_FLIP, kLoop, kEnd}},
+            {"FurnitureFridge", "", FurnitureFridge::ANIM_TABLE,
+             {kLoop, FurnitureFridge::EVENT_START2, FurnitureFridge::EVENT_FOOD_1, FurnitureFridge::EVENT_FOOD_2,
+              FurnitureFridge::EVENT_FOOD_3, FurnitureFridge::EVENT_FOOD_4, kEnd, FurnitureFridge::EVENT_RESET}},
+            {"FurnitureFridge", kFridgeSkeleton, FurnitureFridge::ANIM_FRIDGE, {FurnitureFridge::EVENT_FRIDGE_FOOD}},
+            {"FurnitureFridge", kFridgeSkeleton, "idle", {}},
         };
-        for (const char* side : {"01", "02"})
-            for (const char* part : {"Start", "Idle", "Playing", "Win", "Lose"})
-                u.push_back({"FurnitureFoosballTable", "", std::string("objectFoosballTable") + part + side, {}});
+        for (const char* name :
+             {FurnitureFoosballTable::ANIM_START_1, FurnitureFoosballTable::ANIM_START_2, FurnitureFoosballTable::ANIM_IDLE_1,
+              FurnitureFoosballTable::ANIM_IDLE_2, FurnitureFoosballTable::ANIM_PLAYING_1,
+              FurnitureFoosballTable::ANIM_PLAYING_2, FurnitureFoosballTable::ANIM_WIN_1, FurnitureFoosballTable::ANIM_WIN_2,
+              FurnitureFoosballTable::ANIM_LOSE_1, FurnitureFoosballTable::ANIM_LOSE_2})
+            u.push_back({"FurnitureFoosballTable", "", name, {}});
         return u;
     }();
     return uses;
@@ -80,15 +94,16 @@ const std::vector<FurnitureSlotUse>& FurnitureSlotUses() {
     static const std::vector<FurnitureSlotUse> uses = [] {
         std::vector<FurnitureSlotUse> u;
         for (const char* slot : FurnitureVanityTable::kMakeUpSlots) u.push_back({"FurnitureVanityTable", "", slot, slot});
-        u.push_back({"FurnitureSofa", "", "phone1", ""});
-        u.push_back({"FurnitureFridge", "", "foodPlate", "plate"});
+        u.push_back({"FurnitureSofa", "", FurnitureSofa::kPhoneSlot, ""});
+        u.push_back({"FurnitureFridge", "", FurnitureFridge::kPlateSlot, FurnitureFridge::kPlate});
         u.push_back({"FurnitureFridge", "", "Kitchen_L_chair_back", ""});
         u.push_back({"FurnitureFridge", "", "Kitchen_L_chair_front", ""});
-        for (const char* food : {"carrot", "cookie", "cupcake", "toast"}) {
+        for (const std::string food : {"carrot", "cookie", "cupcake", "toast"}) {
             std::string upper = food;
             upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
-            u.push_back({"FurnitureFridge", kFridgeSkeleton, "fridge" + upper, std::string("open_fridge_full-") + food});
-            const bool fourBites = std::string(food) == "carrot" || std::string(food) == "cupcake";
+            u.push_back({"FurnitureFridge", kFridgeSkeleton, FurnitureFridge::SLOT_FRIDGE_NAME + upper,
+                         FurnitureFridge::ATTACHMENT_FRIDGE_NAME + food});
+            const bool fourBites = food == "carrot" || food == "cupcake";
             for (int bite = 1; bite <= (fourBites ? 4 : 3); ++bite)
                 u.push_back({"FurnitureFridge", "", "food" + std::to_string(bite), food + std::to_string(bite)});
         }

@@ -8,8 +8,7 @@ namespace game {
 // What the furniture plays and listens to, in one table: for each piece, the animations it plays
 // on the seated doll or on its own skeletons, the events it reacts to or jumps to, and the slots
 // and attachments it sets. The skeleton data (assets/skeletons) must hold every entry; a test
-// checks it. The names are the ones the pieces' code uses (the single-seat pieces' constants), and
-// those of the two-seat and kitchen pieces built next.
+// checks it. The names are the ones the pieces' code uses (their constants where they have them).
 struct FurnitureAnimationUse {
     const char* piece;
     // "" = every doll skeleton; otherwise the file name of the piece's own skeleton.

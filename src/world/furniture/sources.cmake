@@ -17,3 +17,16 @@ list(APPEND GAME_SOURCES
   world/furniture/furniture_vanity_table.cpp
   world/furniture/furniture_animation_table.cpp
 )
+# Two-seat pieces and the kitchen.
+list(APPEND GAME_SOURCES
+  world/furniture/furniture_chat.cpp
+  world/furniture/two_seat_furniture.cpp
+  world/furniture/furniture_sofa.cpp
+  world/furniture/furniture_lounge_chairs.cpp
+  world/furniture/furniture_pool.cpp
+  world/furniture/furniture_foosball_table.cpp
+  world/furniture/kitchen_furniture.cpp
+  world/furniture/furniture_kitchen_table.cpp
+  world/furniture/furniture_fridge.cpp
+  world/furniture/fridge_custom_hover_check.cpp
+)
