@@ -29,6 +29,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/saved_data.h"
 #include "scenes/scenes.h"
+#include "window_check_support.h"
 #include "world/black_light_toggle.h"
 #include "world/doll_behaviour.h"
 #include "world/doll_types.h"
@@ -36,12 +37,9 @@
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-    if (!ok) ++failures;
-}
+using windowcheck::Check;
+using windowcheck::SeedSave;
+using windowcheck::UiCentre;
 
 // A mouse click at a screen point (origin bottom-left), through SDL's event queue.
 void Click(float x, float y) {
@@ -112,31 +110,6 @@ std::string Rgb(const Mean& m) {
     char text[64];
     std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", m.r, m.g, m.b);
     return text;
-}
-
-bool UiCentre(const std::string& path, float& x, float& y) {
-    engine::GameObject* go = engine::GameObject::Find(path);
-    auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-    if (!rt) return false;
-    engine::Canvas::ForceUpdateCanvases();
-    auto c = rt->GetWorldCorners();
-    x = (c[0].x + c[2].x) / 2;
-    y = (c[0].y + c[2].y) / 2;
-    return true;
-}
-
-void SeedSave() {
-    Kelvanto::SavedData::Init();
-    for (int t = 0; t < 3; ++t) {
-        const std::string name = game::DollTypesName(t);
-        Kelvanto::SavedData::SetInt(name, 1);
-        Kelvanto::SavedData::SetInt(name + "Number", t);
-        Kelvanto::SavedData::SetInt("dollId " + std::to_string(t) + "_first_time_appear", 1);
-        Kelvanto::SavedData::SetString(name + "x", std::to_string(-6 + 6 * t) + ".00");
-        Kelvanto::SavedData::SetString(name + "z", "-1.00");
-    }
-    Kelvanto::SavedData::SetInt("DollID", 3);
-    Kelvanto::SavedData::Save();
 }
 
 struct Script {
@@ -266,5 +239,5 @@ int main(int argc, char** argv) {
     if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
     if (code != 0 && code != 2) Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
     if (code == 2) return 2;
-    return failures == 0 ? 0 : 1;
+    return windowcheck::failures == 0 ? 0 : 1;
 }

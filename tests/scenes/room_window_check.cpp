@@ -30,22 +30,16 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/saved_data.h"
 #include "scenes/scenes.h"
+#include "window_check_support.h"
 #include "world/doll_behaviour.h"
 #include "world/doll_types.h"
 #include "world/world.h"
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-    if (ok) {
-        std::printf("ok: %s\n", what.c_str());
-    } else {
-        std::printf("FAILED: %s\n", what.c_str());
-        ++failures;
-    }
-}
+using windowcheck::Check;
+using windowcheck::SeedSave;
+using windowcheck::UiCentre;
 
 // Screen points (origin bottom-left) to window points (origin top-left); the window keeps the
 // logical size here, so no scaling applies.
@@ -73,33 +67,6 @@ bool WriteShot(engine::SdlRenderer& draw, const std::string& file) {
     std::vector<uint8_t> rgba;
     return draw.ReadPixels(rgba) &&
            engine::Png::WriteFile(file, engine::Device::ScreenWidth(), engine::Device::ScreenHeight(), rgba);
-}
-
-// The middle of an interface element in screen pixels (overlay canvases: world units are pixels).
-bool UiCentre(const std::string& path, float& x, float& y) {
-    engine::GameObject* go = engine::GameObject::Find(path);
-    auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-    if (!rt) return false;
-    engine::Canvas::ForceUpdateCanvases();
-    auto c = rt->GetWorldCorners();
-    x = (c[0].x + c[2].x) / 2;
-    y = (c[0].y + c[2].y) / 2;
-    return true;
-}
-
-// A seeded save: three adult dolls that have been seen before, standing apart in the room.
-void SeedSave() {
-    Kelvanto::SavedData::Init();
-    for (int t = 0; t < 3; ++t) {
-        const std::string name = game::DollTypesName(t);
-        Kelvanto::SavedData::SetInt(name, 1);
-        Kelvanto::SavedData::SetInt(name + "Number", t);
-        Kelvanto::SavedData::SetInt("dollId " + std::to_string(t) + "_first_time_appear", 1);
-        Kelvanto::SavedData::SetString(name + "x", std::to_string(-6 + 6 * t) + ".00");
-        Kelvanto::SavedData::SetString(name + "z", "-1.00");
-    }
-    Kelvanto::SavedData::SetInt("DollID", 3);
-    Kelvanto::SavedData::Save();
 }
 
 // The script, one step per frame: the phases below move on by game time.
@@ -253,5 +220,5 @@ int main(int argc, char** argv) {
     if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
     if (code != 0 && code != 2) Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
     if (code == 2) return 2;
-    return failures == 0 ? 0 : 1;
+    return windowcheck::failures == 0 ? 0 : 1;
 }
