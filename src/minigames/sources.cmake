@@ -1,3 +1,5 @@
 list(APPEND GAME_SOURCES
+  minigames/framework/base_minigame_controller.cpp
   minigames/framework/minigame_stand_in.cpp
+  minigames/quiz/jax_wood_squares_controller.cpp
 )

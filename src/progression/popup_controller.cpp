@@ -1,5 +1,7 @@
 #include "progression/popup_controller.h"
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "progression/coins_bar.h"
 #include "world/world.h"
@@ -7,6 +9,8 @@
 namespace game {
 
 void PopupController::SetAnimalBaby(ZuzuBall*) {}
+void PopupController::InitPopupData(const RewardData*) {}
+void PopupController::UpdateCoinsText(int) {}
 
 void PopupController::Close() {
     World* world = World::instance.Get();
@@ -23,6 +27,7 @@ void PopupController::Close() {
         case Popups::BonusCoins:
             if (CoinsBar* bar = World::coinsBar.Get())
                 bar->AddCoins(bonusCoinsReward, transform()->position());
+            if (onPaid) std::exchange(onPaid, nullptr)();
             break;
         default:
             break;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/component.h"
+#include "minigames/framework/reward_data.h"
 
 namespace game {
 
@@ -36,10 +39,16 @@ public:
     int watchAdCoinReward = 50;
     int bonusCoinsReward = 10;
     bool openedFromShop = false;
+    // Runs once, when a BonusCoins popup pays its coins (its gift box drops its saved record then, so
+    // a quit with the popup open keeps the gift).
+    std::function<void()> onPaid;
 
     // The ball a skip-hatching offer is about (kept by the real popup; nothing here).
     void SetAnimalBaby(ZuzuBall* ball);
     void Close();
+    // Fills a minigame result popup (nothing without data) and, after a doubling, its coin text.
+    virtual void InitPopupData(const RewardData* data);
+    void UpdateCoinsText(int coins);
 };
 
 }  // namespace game
