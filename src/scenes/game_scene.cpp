@@ -41,6 +41,7 @@
 #include "progression/timer.h"
 #include "progression/zuzu_ball.h"
 #include "progression/zuzu_ball_anim_controller.h"
+#include "scenes/debug_console_scene.h"
 #include "scenes/room_black_light.h"
 #include "scenes/room_furniture.h"
 #include "world/camera_movement.h"
@@ -766,6 +767,7 @@ void BuildGameScene(engine::Scene&) {
     auto* input = GameObject::Create("InputManager")->AddComponent<InputManager>();
     input->canvas = canvasObject;
     input->gameCamera = camera;
+    BuildSceneDiagnostics();
 }
 
 }  // namespace game

@@ -6,3 +6,6 @@ list(APPEND GAME_SOURCES
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
 )
+list(APPEND GAME_SOURCES
+  scenes/debug_console_scene.cpp
+)
