@@ -253,7 +253,8 @@ void Console::ShowLogsContent() {
 }
 
 void Console::Start() {
-    SwitchMenu(ConsoleMenu::None);
+    // No page, unless one was chosen before the first frame.
+    SwitchMenu(current);
     for (auto& img : imgNavigationButtons)
         if (engine::Image* i = img.Get()) i->SetEnabled(!i->enabled());
     for (auto& txt : txtNavigationButtons)

@@ -11,8 +11,8 @@
 
 namespace Kelvanto::Utils::Debug::Console {
 
-std::vector<SDKDebuggingEntry*> SDKDebuggingEntry::instances;
-std::vector<SDKDebuggingLogEntry*> SDKDebuggingLogEntry::instances;
+std::vector<engine::Handle<SDKDebuggingEntry>> SDKDebuggingEntry::instances;
+std::vector<engine::Handle<SDKDebuggingLogEntry>> SDKDebuggingLogEntry::instances;
 engine::Handle<ContentSDKDebugging> ContentSDKDebugging::instance;
 
 namespace {
@@ -23,16 +23,33 @@ namespace {
                                                 }),
                                                 true);
 
+// The live members of a registry; destroyed ones are dropped from it.
 template <class T>
-void Unregister(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+std::vector<T*> LiveOf(std::vector<engine::Handle<T>>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return !h; }), list.end());
+    std::vector<T*> out;
+    for (const auto& h : list) out.push_back(h.Get());
+    return out;
+}
+
+template <class T>
+void Register(std::vector<engine::Handle<T>>& list, T* item) {
+    for (const auto& h : list)
+        if (h.Get() == item) return;
+    list.emplace_back(item);
 }
 }  // namespace
 
 // ---- SDKDebuggingEntry ----
 
-void SDKDebuggingEntry::Awake() {
-    instances.push_back(this);
+std::vector<SDKDebuggingEntry*> SDKDebuggingEntry::Live() { return LiveOf(instances); }
+std::vector<SDKDebuggingLogEntry*> SDKDebuggingLogEntry::Live() { return LiveOf(instances); }
+
+void SDKDebuggingEntry::Awake() { Bind(); }
+
+void SDKDebuggingEntry::Bind() {
+    if (bound_) return;
+    bound_ = true;
     if (engine::Button* b = btn.Get()) {
         engine::Handle<SDKDebuggingEntry> self(this);
         b->onClick.AddListener([self] {
@@ -41,9 +58,9 @@ void SDKDebuggingEntry::Awake() {
     }
 }
 
-void SDKDebuggingEntry::OnDestroy() { Unregister(instances, this); }
-
 void SDKDebuggingEntry::Init(SDKDebug::ServiceName service) {
+    Register(instances, this);
+    Bind();  // a row of a page not yet shown has not woken up
     filter = static_cast<int>(service);
     if (engine::Text* t = textTitle.Get()) t->text = SDKDebug::Name(service);
     isEnabled = SDKDebug::StoredSwitch(service) == 1;
@@ -60,19 +77,21 @@ void SDKDebuggingEntry::OnClick() {
     const auto service = static_cast<SDKDebug::ServiceName>(filter);
     SavedData::SetInt(SDKDebug::SwitchKey(service), enabled ? 1 : 0);
     // Every switch row of the service (one registered twice has two) and every log row follow.
-    for (SDKDebuggingEntry* e : instances)
+    for (SDKDebuggingEntry* e : Live())
         if (e->filter == filter) {
             e->isEnabled = enabled;
             e->Refresh();
         }
-    for (SDKDebuggingLogEntry* row : SDKDebuggingLogEntry::instances)
+    for (SDKDebuggingLogEntry* row : SDKDebuggingLogEntry::Live())
         if (row->filter == filter) row->gameObject()->SetActive(enabled);
 }
 
 // ---- SDKDebuggingLogEntry ----
 
-void SDKDebuggingLogEntry::Awake() { instances.push_back(this); }
-void SDKDebuggingLogEntry::OnDestroy() { Unregister(instances, this); }
+void SDKDebuggingLogEntry::Init(int service) {
+    filter = service;
+    Register(instances, this);
+}
 
 // ---- ContentSDKDebugging ----
 
@@ -103,7 +122,7 @@ void ContentSDKDebugging::AddRow(SDKDebug::ServiceName service) {
 }
 
 bool ContentSDKDebugging::IsServiceShown(int filter) {
-    for (SDKDebuggingEntry* e : SDKDebuggingEntry::instances)
+    for (SDKDebuggingEntry* e : SDKDebuggingEntry::Live())
         if (e->filter == filter && e->isEnabled) return true;
     return false;
 }

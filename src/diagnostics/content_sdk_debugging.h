@@ -22,7 +22,9 @@ class ContentText;
 // rows, and updates every switch row of the same service.
 class SDKDebuggingEntry : public engine::Component {
 public:
-    static std::vector<SDKDebuggingEntry*> instances;
+    // Live switch rows (registered when made, so rows of a page not yet shown count too).
+    static std::vector<engine::Handle<SDKDebuggingEntry>> instances;
+    static std::vector<SDKDebuggingEntry*> Live();
 
     engine::Handle<engine::Text> textTitle;  // scene-set (the row template)
     engine::Handle<engine::Text> textButton;
@@ -36,17 +38,20 @@ public:
     void Refresh();
 
     void Awake() override;
-    void OnDestroy() override;
+
+private:
+    void Bind();
+    bool bound_ = false;
 };
 
 // Marks an SDK log row with its service.
 class SDKDebuggingLogEntry : public engine::Component {
 public:
-    static std::vector<SDKDebuggingLogEntry*> instances;
+    static std::vector<engine::Handle<SDKDebuggingLogEntry>> instances;
+    static std::vector<SDKDebuggingLogEntry*> Live();
     int filter = -1;
 
-    void Awake() override;
-    void OnDestroy() override;
+    void Init(int service);
 };
 
 // The console's SDK debugging page: one switch row per registered service.

@@ -17,7 +17,7 @@
 
 namespace Kelvanto::Utils::Debug::Console {
 
-std::vector<LogEntry*> LogEntry::instances;
+std::vector<engine::Handle<LogEntry>> LogEntry::instances;
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered =
@@ -40,8 +40,11 @@ std::string LogEntry::ShortText(const std::string& value, bool cut) {
     return first;
 }
 
-void LogEntry::Awake() {
-    instances.push_back(this);
+void LogEntry::Awake() { Bind(); }
+
+void LogEntry::Bind() {
+    if (bound_) return;
+    bound_ = true;
     if (!rt) rt = dynamic_cast<engine::RectTransform*>(transform());
     if (!button) button = GetComponent<engine::Button>();
     if (!text) text = gameObject()->GetComponentInChildren<engine::Text>(true);
@@ -54,11 +57,17 @@ void LogEntry::Awake() {
 }
 
 void LogEntry::OnDestroy() {
-    instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
+    instances.erase(std::remove_if(instances.begin(), instances.end(),
+                                   [this](const auto& h) { return !h || h.Get() == this; }),
+                    instances.end());
     if (engine::Button* b = button.Get()) b->onClick.RemoveListener(listener_);
 }
 
 void LogEntry::Init(const std::string& value, bool cut) {
+    if (std::find_if(instances.begin(), instances.end(), [this](const auto& h) { return h.Get() == this; }) ==
+        instances.end())
+        instances.emplace_back(this);
+    Bind();
     full_text = value;
     short_text = ShortText(value, cut);
     show_full = false;
@@ -111,8 +120,7 @@ LogEntry* ContentText::AddLog(const std::string& text, int color, int filter) {
         t->richText = false;  // captured text is shown as it was written
     }
     if (filter >= 0) {
-        auto* sdk = go->AddComponent<SDKDebuggingLogEntry>();
-        sdk->filter = filter;
+        go->AddComponent<SDKDebuggingLogEntry>()->Init(filter);
         go->SetActive(ContentSDKDebugging::IsServiceShown(filter));
     }
     entry->Init(text);

@@ -20,12 +20,14 @@ namespace Kelvanto::Utils::Debug::Console {
 // One row of a console text page (or of the tests page): shows the first line of its text, cut
 // to a number of characters with "..." when longer, and the whole text after a tap.
 //
-// Awake registers it in `instances`; OnDestroy takes it out.
+// Init (or Awake, whichever comes first: a row of a page not yet shown has not woken up)
+// registers it in `instances` and binds its button.
 class LogEntry : public engine::Component {
 public:
     static constexpr size_t kShortLength = 100;  // characters (code points), not bytes
 
-    static std::vector<LogEntry*> instances;  // every live row of every page
+    static std::vector<engine::Handle<LogEntry>>
+        instances;  // every row of every page (destroyed ones read empty)
 
     engine::Handle<engine::Button> button;  // scene-set (the row template)
     engine::Handle<engine::Text> text;
@@ -48,8 +50,10 @@ public:
     void LateUpdate() override;
 
 private:
+    void Bind();
     void ShowText();
     int listener_ = 0;
+    bool bound_ = false;
 };
 
 // A console page of text rows (versions, engine log, SDK log). Rows are made from rowTemplate

@@ -59,7 +59,13 @@ void IntegrationTestController::Update() {
     StandInCalls::Record("IntegrationTestController::Update");
     if (all_tests_passed) return;
     timer -= engine::Time::deltaTime();
-    if (ContentIntegrationTest* page = Page()) page->UpdateTimer(timer);
+    if (ContentIntegrationTest* page = Page()) {
+        // A list that cannot be read keeps its error on the page: no run can pass.
+        if (list_error.empty())
+            page->UpdateTimer(timer);
+        else
+            page->ShowStatus(list_error);
+    }
     if (timer >= 0) return;
     timer = next_timer;
     next_timer *= 2;
