@@ -125,7 +125,7 @@ RectTransform* ScrollList(GameObject* page, engine::Handle<engine::ScrollRect>* 
 GameObject* Page(GameObject* pages, const std::string& name,
                  std::vector<engine::Handle<RectTransform>>& list) {
     GameObject* page = Ui(name, pages->transform());
-    Stretch(page, {10, 110}, {-10, -96});
+    Stretch(page, {10, 200}, {-10, -96});
     list.push_back(Rt(page));
     page->SetActive(false);
     return page;
@@ -222,15 +222,15 @@ void BuildDebugConsole() {
     Rt(action)->SetLayoutValues({0.5f, 1}, {0.5f, 1}, {160, 90}, {0, -45});
     action->AddComponent<dc::ActionButton>()->rect_transform = Rt(action);
 
-    // The container: backdrop and the game and last-ad labels.
+    // The container: backdrop and the game and last-ad labels (above the title menu's panel ad strip).
     GameObject* container = Ui("ConsoleContainer", root->transform());
     Stretch(container);
     container->AddComponent<engine::Image>()->color = kPanel;
     GameObject* gameInfo = Ui("GameInfo", container->transform());
-    Rt(gameInfo)->SetLayoutValues({0, 0}, {0.45f, 0}, {0, 96}, {0, 56});
+    Rt(gameInfo)->SetLayoutValues({0, 0}, {0.45f, 0}, {0, 96}, {0, 146});
     engine::Text* gameInfoText = Label(gameInfo, "", 14, engine::TextAnchor::UpperLeft);
     GameObject* lastAd = Ui("LastAdInfo", container->transform());
-    Rt(lastAd)->SetLayoutValues({0.45f, 0}, {0.85f, 0}, {0, 96}, {0, 56});
+    Rt(lastAd)->SetLayoutValues({0.45f, 0}, {0.85f, 0}, {0, 96}, {0, 146});
     engine::Text* lastAdText = Label(lastAd, "", 14, engine::TextAnchor::UpperLeft);
 
     // The page switcher: the navigation grid, the pages and the secret button.
@@ -316,7 +316,7 @@ void BuildDebugConsole() {
 
     // Five quick taps here with the console open switch on the house's developer menu.
     GameObject* secret = Ui("SecretButton", switcher->transform());
-    Rt(secret)->SetLayoutValues({1, 0}, {1, 0}, {110, 60}, {-70, 45});
+    Rt(secret)->SetLayoutValues({1, 0}, {1, 0}, {110, 60}, {-70, 150});
     secret->AddComponent<engine::Image>()->color = kButton;
     auto* secretButton = secret->AddComponent<Kelvanto::SecretButton>();
     engine::Handle<Kelvanto::SecretButton> sh(secretButton);
