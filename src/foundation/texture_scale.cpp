@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,8 @@ namespace Kelvanto {
 std::mutex TextureScale::mutex;
 
 namespace {
+static_assert(sizeof(engine::Color32) == 4, "Color32 is four bytes r, g, b, a");
+
 struct Job {
     const engine::Color32* src = nullptr;
     engine::Color32* dst = nullptr;
@@ -42,36 +45,58 @@ uint8_t Channel(float v) {
     return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
 }
 
+// One source row blended along x for every target column: 4 floats (r, g, b, a) per column.
+void HorizontalRow(const Job& j, int row, const std::vector<int>& x0, const std::vector<int>& x1,
+                   const std::vector<float>& fx, std::vector<float>& out) {
+    const engine::Color32* r = j.src + static_cast<size_t>(row) * static_cast<size_t>(j.w);
+    for (size_t x = 0; x < static_cast<size_t>(j.w2); ++x) {
+        const engine::Color32 a = r[x0[x]], b = r[x1[x]];
+        const float t = fx[x];
+        out[4 * x + 0] = a.r + (b.r - a.r) * t;
+        out[4 * x + 1] = a.g + (b.g - a.g) * t;
+        out[4 * x + 2] = a.b + (b.b - a.b) * t;
+        out[4 * x + 3] = a.a + (b.a - a.a) * t;
+    }
+}
+
 void BilinearRows(const Job& j, int from, int to) {
     // The columns and their weights are the same for every row.
-    std::vector<int> x0(static_cast<size_t>(j.w2)), x1(static_cast<size_t>(j.w2));
-    std::vector<float> fx(static_cast<size_t>(j.w2));
+    const size_t w2 = static_cast<size_t>(j.w2);
+    std::vector<int> x0(w2), x1(w2);
+    std::vector<float> fx(w2);
     for (int x = 0; x < j.w2; ++x) {
         const float sx = x * j.ratioX;
         const int ix = std::min(j.w - 1, static_cast<int>(std::floor(sx)));
         x0[static_cast<size_t>(x)] = ix;
-        x1[static_cast<size_t>(x)] = std::min(j.w - 1, ix + 1);
+        x1[static_cast<size_t>(x)] = std::min(j.w - 1, ix + 1);  // the last column has no right neighbour
         fx[static_cast<size_t>(x)] = sx - static_cast<float>(ix);
     }
+    // Consecutive target rows mostly blend the same two source rows: each is blended along x once.
+    std::vector<float> top(4 * w2), bottom(4 * w2);
+    int topRow = -1, bottomRow = -1;
     for (int y = from; y < to; ++y) {
         const float sy = y * j.ratioY;
         const int iy = std::min(j.h - 1, static_cast<int>(std::floor(sy)));
         const int iy1 = std::min(j.h - 1, iy + 1);
         const float fy = sy - static_cast<float>(iy);
-        const engine::Color32* r0 = j.src + static_cast<size_t>(iy) * static_cast<size_t>(j.w);
-        const engine::Color32* r1 = j.src + static_cast<size_t>(iy1) * static_cast<size_t>(j.w);
-        engine::Color32* out = j.dst + static_cast<size_t>(y) * static_cast<size_t>(j.w2);
-        for (int x = 0; x < j.w2; ++x) {
-            const size_t i = static_cast<size_t>(x);
-            const engine::Color32 a = r0[x0[i]], b = r0[x1[i]], c = r1[x0[i]], d = r1[x1[i]];
-            const float t = fx[i];
-            auto lerp = [](float p, float q, float s) { return p + (q - p) * s; };
-            const float top[4] = {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
-            const float bottom[4] = {lerp(c.r, d.r, t), lerp(c.g, d.g, t), lerp(c.b, d.b, t),
-                                     lerp(c.a, d.a, t)};
-            out[x] = {Channel(lerp(top[0], bottom[0], fy)), Channel(lerp(top[1], bottom[1], fy)),
-                      Channel(lerp(top[2], bottom[2], fy)), Channel(lerp(top[3], bottom[3], fy))};
+        if (topRow != iy) {
+            if (bottomRow == iy) {
+                std::swap(top, bottom);
+                bottomRow = -1;
+            } else {
+                HorizontalRow(j, iy, x0, x1, fx, top);
+            }
+            topRow = iy;
         }
+        if (bottomRow != iy1) {
+            HorizontalRow(j, iy1, x0, x1, fx, bottom);
+            bottomRow = iy1;
+        }
+        // Color32 is four bytes r, g, b, a: the row is written as bytes.
+        auto* out = reinterpret_cast<uint8_t*>(j.dst + static_cast<size_t>(y) * w2);
+        const float* a = top.data();
+        const float* b = bottom.data();
+        for (size_t i = 0; i < 4 * w2; ++i) out[i] = Channel(a[i] + (b[i] - a[i]) * fy);
     }
 }
 }  // namespace
