@@ -173,6 +173,8 @@ public:
     // Spawned above a seated doll that is touched.
     engine::Prefab toyInteractFX;
     engine::Prefab prefabFXStars;
+    // The star burst under the black light (an opened gift box).
+    engine::Prefab prefabFXStarsNight;
     engine::Prefab coinPickUp;
     engine::Prefab coinPickUpNight;
     // The object a doll drag currently carries.
@@ -335,6 +337,8 @@ private:
     // Where a saved gift stands: at its furniture item when it names one (an ItemLevel record then
     // takes the item's gift index), else on the floor at its x and z.
     engine::Vector3 GiftPosition(GiftData& record) const;
+    // True for a record of a known kind; false (logged) for a saved type beyond the kinds.
+    static bool KnownGift(const GiftData& record);
 };
 
 }  // namespace game
