@@ -139,7 +139,7 @@ void Giftbox::OnTouch(std::shared_ptr<KelvTouch>) {
         collider->SetEnabled(false);
 
     World* world = World::instance.Get();
-    engine::Log::Info(fmt::format("Giftbox: a {} gift opened (item {})", TypeName(type), giftData.giftIndex));
+    engine::Log::Info(fmt::format("Giftbox: opened a gift of kind {} (item {})", TypeName(type), giftData.giftIndex));
     if (IsFurniture(type))
         OpenFurniture();
     else if (type == GiftboxType::EyeSpy)
