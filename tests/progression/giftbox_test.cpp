@@ -84,8 +84,9 @@ protected:
             if (p->popupType == Popups::BonusCoins && !p->gameObject()->IsPendingDestroy()) out.push_back(p);
         return out;
     }
+    // The box right of the view's middle, clear of where popups open.
     engine::Vector2 BoxOnScreen(const Giftbox* box) {
-        world().CenterCameraOn(box->transform()->position().x);
+        world().CenterCameraOn(box->transform()->position().x - 6);
         const engine::Vector3 p = box->transform()->position();
         return ScreenOf({p.x, p.y + 0.6f, p.z});
     }
