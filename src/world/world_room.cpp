@@ -291,7 +291,18 @@ engine::Vector3 World::GiftPosition(GiftData& record) const {
     // Only a furniture gift stands at its item (a coin or capsule gift's index is no item; a gift
     // for item 0 is one).
     if (!display || !Giftbox::IsFurniture(static_cast<GiftboxType>(record.type))) return position;
-    if (engine::GameObject* item = display->GetDisplayItemByLevel(record.giftIndex)) {
+    engine::GameObject* item = display->GetDisplayItemByLevel(record.giftIndex);
+    // Another gift already brings that item (two gifts whose items were unlocked meanwhile): this
+    // one brings the next locked item after it, so no gift is lost.
+    auto claimed = [&](const engine::GameObject* candidate) {
+        for (const GiftData& other : listGifts.list)
+            if (&other != &record && other.go && Giftbox::IsFurniture(static_cast<GiftboxType>(other.type)) &&
+                display->GetToyGiftIndexByItem(candidate) == other.giftIndex)
+                return true;
+        return false;
+    };
+    while (item && claimed(item)) item = display->GiveNextInLine(display->GetToyGiftIndexByItem(item));
+    if (item) {
         const engine::Vector3 p = item->transform()->position();
         position = {p.x, p.y, p.z - 0.2f};
         if (record.type == static_cast<uint8_t>(GiftboxType::ItemLevel))

@@ -193,6 +193,17 @@ TEST_F(GiftboxTest, TwoFurnitureGiftsUnlockTheirItemsInEitherOrder) {
     EXPECT_TRUE(SavedGifts().list.empty());
 }
 
+TEST_F(GiftboxTest, TwoGiftsThatWouldBringOneItemBringTwo) {
+    Unlock(3);
+    EnterWithGifts({GiftData(0, 0, GiftboxType::ItemLevel, 0, 3), GiftData(0, 0, GiftboxType::ItemLevel, 0, 4)});
+    std::vector<Giftbox*> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (Giftbox* box : boxes) Touch(box);
+    EXPECT_TRUE(Unlocked(4));
+    EXPECT_TRUE(Unlocked(5));
+    EXPECT_TRUE(SavedGifts().list.empty());
+}
+
 TEST_F(GiftboxTest, TwoFingersOnOneBoxOpenItOnce) {
     EnterWithGifts({GiftData(2, -0.5f, GiftboxType::Coins, 10, 0)});
     const int before = SavedCoins();
