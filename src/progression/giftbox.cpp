@@ -47,13 +47,20 @@ void PlayFx(SoundsFX sound, float x) {
 
 const char* TypeName(GiftboxType type) {
     switch (type) {
-        case GiftboxType::Coins: return "Coins";
-        case GiftboxType::ItemLevel: return "ItemLevel";
-        case GiftboxType::ClothesRack: return "ClothesRack";
-        case GiftboxType::EyeSpy: return "EyeSpy";
-        case GiftboxType::BigGift: return "BigGift";
-        case GiftboxType::DiscoBall: return "DiscoBall";
-        case GiftboxType::SmallGift: return "SmallGift";
+        case GiftboxType::Coins:
+            return "Coins";
+        case GiftboxType::ItemLevel:
+            return "ItemLevel";
+        case GiftboxType::ClothesRack:
+            return "ClothesRack";
+        case GiftboxType::EyeSpy:
+            return "EyeSpy";
+        case GiftboxType::BigGift:
+            return "BigGift";
+        case GiftboxType::DiscoBall:
+            return "DiscoBall";
+        case GiftboxType::SmallGift:
+            return "SmallGift";
     }
     return "";
 }
@@ -75,13 +82,20 @@ GiftboxType Giftbox::GetGiftboxType(int index) {
 
 int Giftbox::LookIndex(GiftboxType type) {
     switch (type) {
-        case GiftboxType::Coins: return 0;
-        case GiftboxType::ItemLevel: return 1;
-        case GiftboxType::BigGift: return 2;
-        case GiftboxType::EyeSpy: return 3;
-        case GiftboxType::ClothesRack: return 4;
-        case GiftboxType::DiscoBall: return 5;
-        case GiftboxType::SmallGift: return 6;
+        case GiftboxType::Coins:
+            return 0;
+        case GiftboxType::ItemLevel:
+            return 1;
+        case GiftboxType::BigGift:
+            return 2;
+        case GiftboxType::EyeSpy:
+            return 3;
+        case GiftboxType::ClothesRack:
+            return 4;
+        case GiftboxType::DiscoBall:
+            return 5;
+        case GiftboxType::SmallGift:
+            return 6;
     }
     return 1;
 }
@@ -91,8 +105,8 @@ float Giftbox::BreathingFactor(float t) {
 }
 
 bool Giftbox::IsFurniture(GiftboxType type) {
-    return type == GiftboxType::ItemLevel || type == GiftboxType::ClothesRack || type == GiftboxType::BigGift ||
-           type == GiftboxType::DiscoBall || type == GiftboxType::SmallGift;
+    return type == GiftboxType::ItemLevel || type == GiftboxType::ClothesRack ||
+           type == GiftboxType::BigGift || type == GiftboxType::DiscoBall || type == GiftboxType::SmallGift;
 }
 
 bool Giftbox::IsKnownType(uint8_t type) { return type <= static_cast<uint8_t>(GiftboxType::SmallGift); }
@@ -110,8 +124,8 @@ void Giftbox::Start() {
     engine::Transform* looks = transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
     const int look = LookIndex(type);
     if (!looks || look >= static_cast<int>(looks->childCount())) {
-        engine::Log::Error(fmt::format("Giftbox: the box '{}' has no look {} for a {} gift", gameObject()->name,
-                                       look, TypeName(type)));
+        engine::Log::Error(fmt::format("Giftbox: the box '{}' has no look {} for a {} gift",
+                                       gameObject()->name, look, TypeName(type)));
     } else {
         engine::Transform* shown = looks->GetChild(look);
         looks->SetLocalPosition(shown->localPosition());
@@ -128,7 +142,8 @@ void Giftbox::Start() {
 void Giftbox::Update() {
     scale = engine::Mathf::SmoothDamp(scale, 1, scaleVelocity, scaleSmoothTime, engine::Time::deltaTime());
     transform()->SetLocalScale({scale, scale, scale});
-    if (ScaleByZ* depth = scaleByZ.Get()) depth->scaleMultiplier = startZScale * BreathingFactor(engine::Time::time());
+    if (ScaleByZ* depth = scaleByZ.Get())
+        depth->scaleMultiplier = startZScale * BreathingFactor(engine::Time::time());
 }
 
 void Giftbox::OnTouch(std::shared_ptr<KelvTouch>) {
@@ -139,7 +154,8 @@ void Giftbox::OnTouch(std::shared_ptr<KelvTouch>) {
         collider->SetEnabled(false);
 
     World* world = World::instance.Get();
-    engine::Log::Info(fmt::format("Giftbox: opened a gift of kind {} (item {})", TypeName(type), giftData.giftIndex));
+    engine::Log::Info(
+        fmt::format("Giftbox: opened a gift of kind {} (item {})", TypeName(type), giftData.giftIndex));
     if (IsFurniture(type))
         OpenFurniture();
     else if (type == GiftboxType::EyeSpy)
@@ -159,8 +175,9 @@ void Giftbox::OnTouch(std::shared_ptr<KelvTouch>) {
 
     PlayFx(SoundsFX::GiftBoxOpen, transform()->position().x);
     if (world) {
-        const engine::Prefab& stars =
-            BlackLightToggle::IsOn() && world->prefabFXStarsNight ? world->prefabFXStarsNight : world->prefabFXStars;
+        const engine::Prefab& stars = BlackLightToggle::IsOn() && world->prefabFXStarsNight
+                                          ? world->prefabFXStarsNight
+                                          : world->prefabFXStars;
         const engine::Transform* at = transform()->childCount() > 0 ? transform()->GetChild(0) : transform();
         engine::Instantiate(stars, at->position(), engine::Quaternion::Identity(), nullptr);
     }
@@ -180,8 +197,9 @@ void Giftbox::OpenEyeSpy() {
     World* world = World::instance.Get();
     if (world) {
         const engine::Vector3 p = transform()->position();
-        engine::GameObject* capsule = engine::Instantiate(world->prefabCapsule, {p.x, kCapsuleHeight, p.z},
-                                                          engine::Quaternion::Identity(), world->gameParent.Get());
+        engine::GameObject* capsule =
+            engine::Instantiate(world->prefabCapsule, {p.x, kCapsuleHeight, p.z},
+                                engine::Quaternion::Identity(), world->gameParent.Get());
         if (capsule) {
             capsule->AddComponent<Saveable>()->key = "EyeSpy";
             for (auto* renderer : capsule->GetComponentsInChildren<engine::SpriteRenderer>(true))
@@ -207,14 +225,16 @@ void Giftbox::OpenCoins() {
         if (it != list.end()) list.erase(it);
         w->SaveGifts();
     };
-    engine::GameObject* popupObject = world ? world->CreatePopup(Popups::BonusCoins, giftData.coinAmount) : nullptr;
+    engine::GameObject* popupObject =
+        world ? world->CreatePopup(Popups::BonusCoins, giftData.coinAmount) : nullptr;
     PopupController* popup = popupObject ? popupObject->GetComponent<PopupController>() : nullptr;
     if (popup) {
         popup->onPaid = dropRecord;
     } else {
         // No popup to pay through: the coins are paid here, so the gift is never lost.
         engine::Log::Error("Giftbox: no bonus-coins popup; the gift's coins are paid at once");
-        if (CoinsBar* bar = World::coinsBar.Get()) bar->AddCoins(giftData.coinAmount, transform()->position());
+        if (CoinsBar* bar = World::coinsBar.Get())
+            bar->AddCoins(giftData.coinAmount, transform()->position());
         dropRecord();
     }
     if (BallShopController::ownedCount <= 2) BallShopController::TryShowShopButton();

@@ -28,9 +28,9 @@ using Kelvanto::SavedData;
 
 TEST(GiftboxLooks, EachItemIndexHasItsLook) {
     using T = GiftboxType;
-    const T want[15] = {T::ItemLevel, T::BigGift,     T::DiscoBall, T::BigGift,     T::SmallGift,
-                        T::SmallGift, T::ClothesRack, T::ItemLevel, T::ClothesRack, T::BigGift,
-                        T::ClothesRack, T::ItemLevel, T::BigGift,   T::ItemLevel,   T::ItemLevel};
+    const T want[15] = {T::ItemLevel,   T::BigGift,     T::DiscoBall, T::BigGift,     T::SmallGift,
+                        T::SmallGift,   T::ClothesRack, T::ItemLevel, T::ClothesRack, T::BigGift,
+                        T::ClothesRack, T::ItemLevel,   T::BigGift,   T::ItemLevel,   T::ItemLevel};
     for (int index = 0; index < 15; ++index)
         EXPECT_EQ(Giftbox::GetGiftboxType(index), want[index]) << "item " << index;
     EXPECT_EQ(Giftbox::GetGiftboxType(15), T::ItemLevel);
@@ -63,7 +63,9 @@ protected:
     static bool Unlocked(int level) {
         return SavedData::GetInt("SortedItemUnlocked" + std::to_string(level), 0) == 1;
     }
-    static GameObject* Item(int level) { return ItemsDisplay::instance->sortedObjects[static_cast<size_t>(level)].Get(); }
+    static GameObject* Item(int level) {
+        return ItemsDisplay::instance->sortedObjects[static_cast<size_t>(level)].Get();
+    }
 
     // The room entered with the saved gifts; the boxes have grown to full size.
     void EnterWithGifts(const std::vector<GiftData>& gifts) {
@@ -180,7 +182,8 @@ TEST_F(GiftboxTest, AGiftForTheFirstItemOnceItStandsBringsTheSecond) {
 }
 
 TEST_F(GiftboxTest, TwoFurnitureGiftsUnlockTheirItemsInEitherOrder) {
-    EnterWithGifts({GiftData(0, 0, GiftboxType::ItemLevel, 0, 1), GiftData(0, 0, GiftboxType::ItemLevel, 0, 2)});
+    EnterWithGifts(
+        {GiftData(0, 0, GiftboxType::ItemLevel, 0, 1), GiftData(0, 0, GiftboxType::ItemLevel, 0, 2)});
     std::vector<Giftbox*> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     Giftbox* second = boxes[0]->giftData.giftIndex == 2 ? boxes[0] : boxes[1];
@@ -195,7 +198,8 @@ TEST_F(GiftboxTest, TwoFurnitureGiftsUnlockTheirItemsInEitherOrder) {
 
 TEST_F(GiftboxTest, TwoGiftsThatWouldBringOneItemBringTwo) {
     Unlock(3);
-    EnterWithGifts({GiftData(0, 0, GiftboxType::ItemLevel, 0, 3), GiftData(0, 0, GiftboxType::ItemLevel, 0, 4)});
+    EnterWithGifts(
+        {GiftData(0, 0, GiftboxType::ItemLevel, 0, 3), GiftData(0, 0, GiftboxType::ItemLevel, 0, 4)});
     std::vector<Giftbox*> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     for (Giftbox* box : boxes) Touch(box);

@@ -70,7 +70,8 @@ TEST_F(ItemsDisplayTest, ShowsExactlyTheUnlockedItemsAndTheRoomWidthFollowsThem)
 
     display->unlockAll = true;
     display->DisplayItems();
-    for (int level = 0; level < kGiftItems; ++level) EXPECT_TRUE(Item(level)->activeSelf()) << kGiftOrder[level];
+    for (int level = 0; level < kGiftItems; ++level)
+        EXPECT_TRUE(Item(level)->activeSelf()) << kGiftOrder[level];
 }
 
 TEST_F(ItemsDisplayTest, ADollIsSentOnlyToAPieceThatStands) {
