@@ -296,9 +296,9 @@ void PopupController::AdFinished(bool completed) {
             break;
         case Popups::WatchAdGetCoins:
             if (completed) {
+                RewardCoins();
                 adState = AdState::Complete;
                 Kelvanto::GoogleAnalytics::TrackEvent("Watched Ad To Get Coins");
-                RewardCoins();
             } else {
                 Close();
             }

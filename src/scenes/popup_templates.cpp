@@ -23,7 +23,7 @@ using engine::Transform;
 using engine::Vector2;
 
 constexpr int kUiLayer = 5;
-constexpr Vector2 kCardSize{1000, 680};
+constexpr Vector2 kCardSize{900, 600};
 
 GameObject* CreateUi(const std::string& name, Transform* parent) {
     GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
@@ -158,7 +158,9 @@ void FillPopup(Popups kind, GameObject& root) {
     // The corner X: the main button where the kind has no captioned one; else a plain close
     // (a declined offer closes without a reward).
     const bool xIsMain = *texts.mainCaption == '\0';
-    Button("Close", c, "UI/CloseButton", "X", {1, 1}, {100, 100}, xIsMain ? std::function<void()>(press) : close);
+    engine::Button* x =
+        Button("Close", c, "UI/CloseButton", "X", {1, 1}, {100, 100}, xIsMain ? std::function<void()>(press) : close);
+    Rt(x->gameObject())->SetAnchoredPosition({-60, -60});
     if (!xIsMain) {
         engine::Button* main =
             Button("MainButton", c, "UI/PopupButton", texts.mainCaption, {0.5f, 0.15f}, {380, 130}, press);
