@@ -1,5 +1,6 @@
 #include "progression/popup_dev_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/gui.h"
@@ -16,10 +17,17 @@ const char* const kKindNames[kPopupsCount] = {"Skip hatching", "Bonus coins", "C
                                                "Dancing win",   "Race complete", "Extra heart"};
 }  // namespace
 
-void PopupDevMenu::Draw(World& world, float right, float top, float width) {
+engine::Rect PopupDevMenu::RowRect(Popups kind, float bottom) {
+    const float row = std::min(kRowHeight, std::max(0.0f, bottom) / kPopupsCount);
+    const float top = bottom - kPopupsCount * row;
+    return {0, top + static_cast<float>(kind) * row, kWidth, row - 4};
+}
+
+void PopupDevMenu::Draw(World& world, float bottom) {
     for (int kind = 0; kind < kPopupsCount; ++kind) {
-        const engine::Rect rect{right - width, top + kind * kRowHeight, width, kRowHeight - 4};
-        if (engine::GUI::Button(rect, std::to_string(kind) + " " + kKindNames[kind])) Open(world, static_cast<Popups>(kind));
+        const auto k = static_cast<Popups>(kind);
+        if (engine::GUI::Button(RowRect(k, bottom), std::to_string(kind) + " " + kKindNames[kind]))
+            Open(world, k);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/math.h"
+
 namespace game {
 
 class World;
@@ -11,9 +13,13 @@ enum class Popups;
 class PopupDevMenu {
 public:
     static constexpr float kRowHeight = 46;
+    // Narrow enough to leave a popup's card (centred) and its corner X free.
+    static constexpr float kWidth = 300;
 
-    // Draws the column with its right edge at `right` and its top row at `top` (GUI pixels).
-    static void Draw(World& world, float right, float top, float width);
+    // The button of a kind in the column at the screen's left edge whose last row ends at `bottom`
+    // (GUI pixels, origin top left); rows shrink to fit a short screen.
+    static engine::Rect RowRect(Popups kind, float bottom);
+    static void Draw(World& world, float bottom);
     static void Open(World& world, Popups kind);
 };
 

@@ -545,8 +545,7 @@ void World::DrawDevMenu() {
         animalCounter = (animalCounter + 1) % kDollTypesCount;
     }
 
-    PopupDevMenu::Draw(*this, x - spacing, screenHeight - yStartPos - kPopupsCount * PopupDevMenu::kRowHeight,
-                       btnWidth);
+    PopupDevMenu::Draw(*this, screenHeight - yStartPos);
 
     engine::GUI::SetBackgroundColor(engine::Color::Red());
     const bool close = engine::GUI::Button(

@@ -443,7 +443,9 @@ TEST_F(PopupTest, EveryKindOpensFromTheDeveloperMenuAndCloses) {
         engine::Transform* x = popup->transform()->Find("Card/Close");
         if (!x) x = popup->transform()->Find("Close");
         ASSERT_NE(x, nullptr);
-        x->GetComponent<engine::Button>()->onClick.Invoke();
+        engine::Canvas::ForceUpdateCanvases();
+        engine::SyntheticInput input([this] { Step(); });
+        input.Tap(static_cast<engine::RectTransform*>(x)->GetScreenRect().center());
         StepSeconds(0.5f);
         EXPECT_TRUE(OpenPopups().empty());
         EXPECT_FALSE(world().popupActive);
