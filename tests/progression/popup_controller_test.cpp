@@ -39,6 +39,7 @@ using Kelvanto::SavedData;
 class RecordingGame : public BaseMinigameController {
 public:
     std::vector<std::string> calls;
+    void Awake() override {}  // no scene of its own to fade in
     void Restart() override { calls.push_back("Restart"); }
     void ExitGame(bool manually) override { calls.push_back(manually ? "ExitGame(true)" : "ExitGame(false)"); }
     void ShowGameLostPopUp() override { calls.push_back("ShowGameLostPopUp"); }
