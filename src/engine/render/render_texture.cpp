@@ -29,13 +29,17 @@ RenderTexture::~RenderTexture() {
 RenderTexture* RenderTexture::active() { return Active(); }
 void RenderTexture::SetActive(RenderTexture* texture) { Active() = texture; }
 
-void RenderTexture::Clear(Color color) { std::fill(pixels_.begin(), pixels_.end(), Color32(color)); }
+void RenderTexture::Clear(Color color) {
+    std::fill(pixels_.begin(), pixels_.end(), Color32(color));
+    ++changeCount_;
+}
 
 void RenderTexture::Clear(Color color, const Rect& area) {
     int x0 = std::max(0, static_cast<int>(std::ceil(area.x - 0.5f)));
     int x1 = std::min(width_, static_cast<int>(std::ceil(area.xMax() - 0.5f)));
     int y0 = std::max(0, static_cast<int>(std::ceil(area.y - 0.5f)));
     int y1 = std::min(height_, static_cast<int>(std::ceil(area.yMax() - 0.5f)));
+    if (x0 < x1 && y0 < y1) ++changeCount_;
     const Color32 c(color);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) pixels_[Index(x, y)] = c;
@@ -49,6 +53,7 @@ Color32 RenderTexture::GetPixel32(int x, int y) const {
 void RenderTexture::SetPixel32(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[Index(x, y)] = color;
+    ++changeCount_;
 }
 
 namespace {
@@ -75,6 +80,7 @@ void RenderTexture::BlendPixel(int x, int y, Color src) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     float sa = Mathf::Clamp01(src.a);
     if (sa <= 0) return;
+    ++changeCount_;
     Color32& slot = pixels_[Index(x, y)];
     if (sa >= 1)
         slot = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
@@ -117,6 +123,7 @@ void RenderTexture::DrawSprite(const Sprite& sprite, Vector2 origin, Vector2 axi
     const Color solidColor = sprite.placeholderColor * tint;
     const float solidAlpha = Mathf::Clamp01(solidColor.a);
     if (solid && solidAlpha <= 0) return;
+    ++changeCount_;
     const Color32 solidOpaque{ToByte(solidColor.r), ToByte(solidColor.g), ToByte(solidColor.b), 255};
     const int sw = sprite.width, sh = sprite.height;
 

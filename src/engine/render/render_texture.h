@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, Color32 color);
     const std::vector<Color32>& pixels() const { return pixels_; }
+    // Grows with every write that may have changed a pixel (clears, pixel writes, sprite draws
+    // that reach the texture), so a copy elsewhere (the window's) is refreshed only after one.
+    uint64_t changeCount() const { return changeCount_; }
 
     // Source-over blend of a straight-alpha colour onto one pixel.
     void BlendPixel(int x, int y, Color color);
@@ -56,6 +60,7 @@ private:
     }
     int width_ = 0;
     int height_ = 0;
+    uint64_t changeCount_ = 0;
     std::vector<Color32> pixels_;
 };
 
