@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/png.h"
 #include "engine/storage/persistent_data.h"
@@ -68,6 +69,8 @@ void Painting::InitPainting() {
         return;
     }
     if (World* world = World::instance.Get()) world->ExtendRoomWidth(transform()->position().x);
+    engine::Log::Info("Painting: drawing " + std::to_string(pictureIndex) + " hangs in its frame (" +
+                      std::to_string(defaultTexture->width()) + " x " + std::to_string(defaultTexture->height()) + ")");
     if (engine::RegionRenderer* r = rend.Get()) {
         r->shape = defaultTexture;
         r->transform()->SetLocalScale({static_cast<float>(defaultTexture->width()) / 100,
