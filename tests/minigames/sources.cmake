@@ -1,3 +1,4 @@
 list(APPEND TEST_SOURCES
+  minigames/colouring/coloring_controller_test.cpp
   minigames/minigame_stand_in_test.cpp
 )
