@@ -66,7 +66,8 @@ GameObject* Button(const std::string& name, Transform* parent, const std::string
     GameObject* go = CreateUi(name, parent);
     Place(go, anchor, size, offset);
     go->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Coloring/UI/" + name);
-    go->AddComponent<engine::Button>()->onClick.AddListener(std::move(click));
+    auto* button = go->AddComponent<engine::Button>();
+    if (click) button->onClick.AddListener(std::move(click));
     if (!text.empty()) AddLabel(go, text, 32);
     return go;
 }
@@ -277,16 +278,16 @@ void BuildColoringScene(engine::Scene&) {
     lock->lockedBg = CreateUi("LockedBackground", overlay->transform());
     Place(lock->lockedBg.Get(), {0.5f, 0.85f}, {200, 100});
     AddLabel(lock->lockedBg.Get(), "Locked", 36)->color = Color::White();
-    engine::Handle<PaletteLock> lh(lock);
-    GameObject* free = Button("UnlockFree", overlay->transform(), "", Call(lh, &PaletteLock::UnlockFree), {0.5f, 0.5f},
+    // The lock binds its three buttons itself.
+    GameObject* free = Button("UnlockFree", overlay->transform(), "", nullptr, {0.5f, 0.5f},
                               {220, 150}, {0, 150});
     lock->btnUnlockFree = free->GetComponent<engine::Button>();
     lock->freeKeysCount = AddLabel(free, "3x", 40);
-    GameObject* coins = Button("UnlockWithCoins", overlay->transform(), "", Call(lh, &PaletteLock::UnlockWithCoins),
+    GameObject* coins = Button("UnlockWithCoins", overlay->transform(), "", nullptr,
                                {0.5f, 0.5f}, {220, 150}, {0, -50});
     lock->btnUnlockWithCoins = coins->GetComponent<engine::Button>();
     lock->coinsPrice = AddLabel(coins, "15", 40);
-    lock->btnUnlockWithAd = Button("UnlockWithAd", overlay->transform(), "Ad", Call(lh, &PaletteLock::UnlockWithAd),
+    lock->btnUnlockWithAd = Button("UnlockWithAd", overlay->transform(), "Ad", nullptr,
                                    {0.5f, 0.5f}, {220, 150}, {0, -250})
                                 ->GetComponent<engine::Button>();
     GameObject* coinsBar = CreateUi("CoinsBar", overlay->transform());

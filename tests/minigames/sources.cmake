@@ -1,4 +1,7 @@
 list(APPEND TEST_SOURCES
   minigames/colouring/coloring_controller_test.cpp
+  minigames/colouring/coloring_mode_test.cpp
+  minigames/colouring/painting_test.cpp
+  minigames/colouring/palette_lock_test.cpp
   minigames/minigame_stand_in_test.cpp
 )
