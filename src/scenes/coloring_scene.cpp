@@ -116,6 +116,7 @@ void BuildColoringScene(engine::Scene&) {
     engine::Sprites::Add("Coloring/Plain", engine::Sprite::CreateSolid("", 100, 100, Color::White()));
     backgroundSprite->sprite = engine::Sprites::Get("Coloring/Plain");
     backgroundSprite->sortingOrder = -10;
+    backgroundSprite->color = Color(0.78f, 0.86f, 0.95f, 1);
     GameObject* shadow = GameObject::Create("Shadow");
     shadow->layer = kBackdropLayer;
     shadow->transform()->SetLocalScale({10, 12, 1});
@@ -254,7 +255,7 @@ void BuildColoringScene(engine::Scene&) {
     palettes->makeButton = [](Transform* row, const std::string& sprite) {
         const int i = row->childCount();
         GameObject* b = CreateUi("Color" + std::to_string(i), row);
-        Place(b, {0.5f, 1}, {90, 90}, {0, -90 - 110.0f * static_cast<float>(i)});
+        Place(b, {0.5f, 1}, {90, 90}, {0, -140 - 110.0f * static_cast<float>(i)});
         b->AddComponent<engine::Image>()->sprite = engine::Sprites::Get(sprite);
         b->AddComponent<engine::Button>();
         return b;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "minigames/colouring/coloring_controller.h"
 #include "world/sound_controller.h"
 
@@ -23,6 +24,8 @@ void ColoringPalette::Start() {
     block.selectedColor = color;
     block.disabledColor = color * 0.8f;
     b->colors = block;
+    // The block is read on the next state change; the button shows its colour from now on.
+    if (engine::Graphic* g = b->targetGraphic.Get()) g->SetTintColor(block.normalColor * block.colorMultiplier);
     transform()->SetLocalEulerAngles({0, 0, 0});
 }
 
