@@ -119,9 +119,10 @@ void HolographicEffect::WaveFill(engine::Vector3 bottom, engine::Vector3 top, co
 
 bool HolographicEffect::DrawBucket() {
     if (Locked() || !Aimed()) return false;
-    FillDefaultBucket();
     const HolographicColor* entry = GetObjectByColor(drawColor);
-    if (engine::Camera* cam = drawCamera.Get(); cam && entry) {
+    if (!entry) return false;  // no holographic colours: nothing to fill with
+    FillDefaultBucket();
+    if (engine::Camera* cam = drawCamera.Get()) {
         engine::Vector3 bottom = cam->ViewportToWorldPoint({0, 0, 0});
         engine::Vector3 top = cam->ViewportToWorldPoint({0, 1, 0});
         bottom += engine::Vector3{-spawnHorizontalOffset, -spawnVerticalOffset, 0};

@@ -131,6 +131,22 @@ TEST_F(ColoringTest, BackingOutOfAPaintedPictureWritesBothImages) {
     EXPECT_EQ(World::newPainting, 1);
 }
 
+TEST_F(ColoringTest, AFailedWriteIsLoggedAndThePaintingNotAnnounced) {
+    AllowLog("[error] ColoringSave: could not write ");
+    AllowLog("Drawings");
+    std::ofstream(dataDir() + "/Drawings") << "a file where the folder should be";
+    LoadBook();
+    Open(0);
+    Drag(kWallLeft, kWallRight);
+    book().Done();
+    Step();
+    EXPECT_TRUE(LogContains("[error] ColoringSave: could not write " + dataDir() + "/Drawings/Image0.png"));
+    EXPECT_TRUE(LogContains("[error] ColoringSave: could not write " + dataDir() + "/Drawings/Image0_blackLight.png"));
+    EXPECT_EQ(World::newPainting, -1);
+    StepUntilHouse();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Game") << "the book still goes home";
+}
+
 struct SlotCase {
     int sorted3;  // saved "SortedItemUnlocked3"
     int picture, slot;

@@ -168,6 +168,9 @@ TEST_F(ColoringModeTest, HolographicFillsWithZeroSpacingAreSkipped) {
     EXPECT_TRUE(LogContains("[error] HolographicEffect: the fill's spacing is not above 0, no fill"));
     holo->colorList.clear();
     EXPECT_FALSE(holo->DrawBrush({0, -2, 0}, {0, -2, 0}, 0.3f, false)) << "no colours: nothing to paint";
+    Region("Wall")->ClearPaint(engine::Color::White());
+    EXPECT_FALSE(holo->DrawBucket());
+    EXPECT_EQ(Paint(Region("Wall")), Color32(255, 255, 255, 255)) << "nor to fill";
 }
 
 TEST_F(ColoringModeTest, AHolographicColourOutsideTheListUsesTheFirstEntryAndKeepsItsValues) {
