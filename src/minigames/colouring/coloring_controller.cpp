@@ -109,27 +109,17 @@ void ColoringController::Start() {
 
 void ColoringController::PictureUnlock(int index) {
     adPictureIndex = pictureIndex = index;
-    auto unlock = [this](int i) {
-        if (i < 0 || i >= static_cast<int>(pictureLocks.size())) return;
-        pictureLocks[static_cast<size_t>(i)] = false;
-        if (engine::Button* b = pictureButtons[static_cast<size_t>(i)].Get(); b && b->transform()->childCount() > 2)
-            b->transform()->GetChild(2)->gameObject()->SetActive(false);
-    };
     // Advertising switched off: nothing to watch, the picture opens (read now, not at the start).
     if (Kelvanto::AdServices::state == Kelvanto::AdServices::STATE_DISABLED) {
-        unlock(index);
-        OpenPicture(index);
+        OnUnlockAdEnded(index, true);
         return;
     }
     if (watchingAd) return;
     engine::Handle<ColoringController> self(this);
-    const bool shown = Kelvanto::AdServices::ShowAd(Kelvanto::AdLocation::KEYWORD_DRAWING_ITEM,
-                                                    [self, index, unlock](bool completed) {
-                                                        if (ColoringController* c = self.Get()) {
-                                                            (void)unlock;
-                                                            c->OnUnlockAdEnded(index, completed);
-                                                        }
-                                                    });
+    const bool shown =
+        Kelvanto::AdServices::ShowAd(Kelvanto::AdLocation::KEYWORD_DRAWING_ITEM, [self, index](bool completed) {
+            if (ColoringController* c = self.Get()) c->OnUnlockAdEnded(index, completed);
+        });
     if (!shown)
         GlobalMessage::Show();
     else

@@ -8,6 +8,7 @@
 
 #include "coloring_test_support.h"
 #include "engine/platform/device.h"
+#include "engine/ui/button.h"
 #include "foundation/saved_data.h"
 #include "world/world.h"
 
@@ -145,6 +146,24 @@ TEST_F(ColoringTest, AFailedWriteIsLoggedAndThePaintingNotAnnounced) {
     EXPECT_EQ(World::newPainting, -1);
     StepUntilHouse();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Game") << "the book still goes home";
+}
+
+TEST_F(ColoringTest, ALockedPictureOpensAtOnceWhileAdsAreOffAndStaysLockedWithoutAnAd) {
+    LoadBook();
+    ASSERT_TRUE(book().pictureLocks[3]);
+    AdsOn();  // enabled, but no ad can be shown: the notice toast, the picture stays locked
+    book().pictureButtons[3]->Press();
+    Step();
+    EXPECT_FALSE(book().isGamePlay);
+    EXPECT_TRUE(book().pictureLocks[3]);
+    Kelvanto::AdServices::state = Kelvanto::AdServices::STATE_DISABLED;  // read at the tap
+    book().pictureButtons[3]->Press();
+    book().pictureButtons[4]->Press();  // a second tap opens nothing more
+    Step();
+    EXPECT_TRUE(book().isGamePlay);
+    EXPECT_FALSE(book().pictureLocks[3]);
+    EXPECT_TRUE(book().pictureLocks[4]);
+    EXPECT_EQ(book().picture->name, book().names[3]);
 }
 
 struct SlotCase {
