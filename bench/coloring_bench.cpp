@@ -55,7 +55,8 @@ struct Book {
 
 void BM_BrushFrameOf20Stamps(benchmark::State& state) {
     Book book;
-    Book::c().SetupCamera(Book::Region("Background"));
+    game::ColoringPart* paper = Book::Region("Background");  // 1000 x 1200 pixels
+    Book::c().SetupCamera(paper);
     game::ColoringMode* plain = game::PaletteController::instance->coloringModes.front().Get();
     plain->OnDrawStart(engine::Color::Red());
     float x = -4;
@@ -65,6 +66,8 @@ void BM_BrushFrameOf20Stamps(benchmark::State& state) {
             plain->DrawBrush({x, 1, 0}, {x - 0.08f, 1, 0}, 40.0f / 128, true);
         }
         engine::FrameLoop::Step(kFrame);
+        // What the window then does: the region's picture recomposed where the paint changed.
+        benchmark::DoNotOptimize(paper->rend->TakeChangedArea());
     }
 }
 BENCHMARK(BM_BrushFrameOf20Stamps)->Unit(benchmark::kMillisecond);
@@ -120,5 +123,13 @@ void BM_SaveBothImagesAgainstPlainEncode(benchmark::State& state) {
     state.counters["ratio"] = encodeSeconds > 0 ? saveSeconds / encodeSeconds : 0;
 }
 BENCHMARK(BM_SaveBothImagesAgainstPlainEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The parts of one image's save: the render of the picture into the save camera's texture.
+void BM_SaveCameraRender(benchmark::State& state) {
+    Book book;
+    engine::Camera* cam = Book::c().save->cam.Get();
+    for (auto _ : state) cam->Render();
+}
+BENCHMARK(BM_SaveCameraRender)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -61,8 +61,8 @@ engine::Text* AddLabel(GameObject* parent, const std::string& text, int size = 3
     return label;
 }
 
-GameObject* Button(const std::string& name, Transform* parent, const std::string& text, std::function<void()> click,
-                   Vector2 anchor, Vector2 size, Vector2 offset) {
+GameObject* Button(const std::string& name, Transform* parent, const std::string& text,
+                   std::function<void()> click, Vector2 anchor, Vector2 size, Vector2 offset) {
     GameObject* go = CreateUi(name, parent);
     Place(go, anchor, size, offset);
     go->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Coloring/UI/" + name);
@@ -94,12 +94,14 @@ void BuildColoringScene(engine::Scene&) {
 
     // Cameras: the game camera sees everything but the one-frame stamps; the draw, additional and
     // save cameras stay off until a region or the drawing area is theirs.
-    engine::Camera* gameCamera = MakeCamera("Main Camera", ~((1 << kColoringStampLayer) | (1 << kBlackLightStampLayer)), true);
+    engine::Camera* gameCamera =
+        MakeCamera("Main Camera", ~((1 << kColoringStampLayer) | (1 << kBlackLightStampLayer)), true);
     gameCamera->gameObject()->tag = "MainCamera";
     gameCamera->orthographicSize = 7;
     gameCamera->backgroundColor = Color(0.55f, 0.75f, 0.9f, 1);
     gameCamera->transform()->SetPosition({0, 0, -10});
-    engine::Camera* drawCamera = MakeCamera("DrawCamera", (1 << kColoringStampLayer) | (1 << kBlackLightStampLayer), false);
+    engine::Camera* drawCamera =
+        MakeCamera("DrawCamera", (1 << kColoringStampLayer) | (1 << kBlackLightStampLayer), false);
     drawCamera->clearFlags = engine::CameraClearFlags::Nothing;
     engine::Camera* additionalCamera = MakeCamera("AdditionalCamera", 1 << kBlackLightStampLayer, false);
     additionalCamera->clearFlags = engine::CameraClearFlags::Nothing;
@@ -140,9 +142,10 @@ void BuildColoringScene(engine::Scene&) {
     controller->drawSize = 40;
     controller->nightLayerColor = Color(0.1f, 0.05f, 0.25f, 1);
     controller->nightLayerAlpha = 0.85f;
-    controller->colorsList = {Color(0.9f, 0.1f, 0.1f, 1), Color(1, 0.55f, 0.1f, 1), Color(1, 0.9f, 0.15f, 1),
-                              Color(0.2f, 0.75f, 0.25f, 1), Color(0.15f, 0.45f, 0.95f, 1), Color(0.55f, 0.25f, 0.8f, 1),
-                              Color(1, 0.5f, 0.75f, 1), Color(0.45f, 0.3f, 0.15f, 1)};
+    controller->colorsList = {Color(0.9f, 0.1f, 0.1f, 1),    Color(1, 0.55f, 0.1f, 1),
+                              Color(1, 0.9f, 0.15f, 1),      Color(0.2f, 0.75f, 0.25f, 1),
+                              Color(0.15f, 0.45f, 0.95f, 1), Color(0.55f, 0.25f, 0.8f, 1),
+                              Color(1, 0.5f, 0.75f, 1),      Color(0.45f, 0.3f, 0.15f, 1)};
     for (const ColoringPictureData& p : ColoringPictures::All()) {
         controller->names.push_back(p.name);
         controller->pictureCamSizes.push_back(p.camSize);
@@ -158,12 +161,16 @@ void BuildColoringScene(engine::Scene&) {
     glitter->overlapPercent = 10;
     GameObject* fillers = GameObject::Create("GlitterFillers", modes->transform());
     glitter->fillersContainer = fillers;
-    auto* holo = GameObject::Create("HolographicEffect", modes->transform())->AddComponent<HolographicEffect>();
-    holo->colorList = {{Color(0.75f, 0.85f, 1, 1), "Coloring/HoloCircle", "Coloring/HoloRect", "", 0.2f, 4, 1},
-                       {Color(1, 0.8f, 0.95f, 1), "Coloring/HoloCircle", "Coloring/HoloRect", "", 0.25f, 4.5f, 1},
-                       {Color(0.8f, 1, 0.85f, 1), "Coloring/HoloCircle", "Coloring/HoloRect", "", 0.18f, 3.5f, 1}};
-    auto* blackLight = GameObject::Create("BlackLightEffect", modes->transform())->AddComponent<BlackLightEffect>();
-    for (ColoringMode* m : std::initializer_list<ColoringMode*>{plain, glitter, holo, blackLight}) m->drawLength = 5;
+    auto* holo =
+        GameObject::Create("HolographicEffect", modes->transform())->AddComponent<HolographicEffect>();
+    holo->colorList = {
+        {Color(0.75f, 0.85f, 1, 1), "Coloring/HoloCircle", "Coloring/HoloRect", "", 0.2f, 4, 1},
+        {Color(1, 0.8f, 0.95f, 1), "Coloring/HoloCircle", "Coloring/HoloRect", "", 0.25f, 4.5f, 1},
+        {Color(0.8f, 1, 0.85f, 1), "Coloring/HoloCircle", "Coloring/HoloRect", "", 0.18f, 3.5f, 1}};
+    auto* blackLight =
+        GameObject::Create("BlackLightEffect", modes->transform())->AddComponent<BlackLightEffect>();
+    for (ColoringMode* m : std::initializer_list<ColoringMode*>{plain, glitter, holo, blackLight})
+        m->drawLength = 5;
 
     // The interface, 1920 x 1080 reference pixels.
     GameObject* canvasObject = CreateUi("Canvas", nullptr);
@@ -195,8 +202,8 @@ void BuildColoringScene(engine::Scene&) {
         lock->SetActive(controller->pictureLocks[i]);
     }
     controller->uiSelection = selection;
-    controller->btnHome = Button("HomeButton", canvas, "Home", Call(h, &ColoringController::ExitGameManually), {0, 1},
-                                 {160, 120}, {120, -100});
+    controller->btnHome = Button("HomeButton", canvas, "Home", Call(h, &ColoringController::ExitGameManually),
+                                 {0, 1}, {160, 120}, {120, -100});
 
     // The colouring screen: tools on the left, palettes beside them, colours on the right.
     GameObject* game = CreateUi("UIGame", canvas);
@@ -204,11 +211,14 @@ void BuildColoringScene(engine::Scene&) {
     Transform* g = game->transform();
     Button("Back", g, "Back", Call(h, &ColoringController::BackSelection), {0, 1}, {160, 120}, {120, -100});
     Button("Done", g, "Done", Call(h, &ColoringController::Done), {1, 1}, {160, 120}, {-120, -100});
-    controller->btnBrush = Button("Brush", g, "Brush", Call(h, &ColoringController::Brush), {0, 0.5f}, {160, 150}, {150, 300})
-                               ->GetComponent<engine::Button>();
-    controller->btnBucket = Button("Bucket", g, "Bucket", Call(h, &ColoringController::Bucket), {0, 0.5f}, {160, 150}, {150, 100})
-                                ->GetComponent<engine::Button>();
-    controller->btnEraser = Button("Eraser", g, "Eraser", Call(h, &ColoringController::Eraser), {0, 0.5f}, {160, 150}, {150, -100})
+    controller->btnBrush =
+        Button("Brush", g, "Brush", Call(h, &ColoringController::Brush), {0, 0.5f}, {160, 150}, {150, 300})
+            ->GetComponent<engine::Button>();
+    controller->btnBucket =
+        Button("Bucket", g, "Bucket", Call(h, &ColoringController::Bucket), {0, 0.5f}, {160, 150}, {150, 100})
+            ->GetComponent<engine::Button>();
+    controller->btnEraser = Button("Eraser", g, "Eraser", Call(h, &ColoringController::Eraser), {0, 0.5f},
+                                   {160, 150}, {150, -100})
                                 ->GetComponent<engine::Button>();
     Button("Clear", g, "Clear", Call(h, &ColoringController::Clear), {0, 0.5f}, {160, 150}, {150, -300});
     game->SetActive(false);
@@ -280,17 +290,17 @@ void BuildColoringScene(engine::Scene&) {
     Place(lock->lockedBg.Get(), {0.5f, 0.85f}, {200, 100});
     AddLabel(lock->lockedBg.Get(), "Locked", 36)->color = Color::White();
     // The lock binds its three buttons itself.
-    GameObject* free = Button("UnlockFree", overlay->transform(), "", nullptr, {0.5f, 0.5f},
-                              {220, 150}, {0, 150});
+    GameObject* free =
+        Button("UnlockFree", overlay->transform(), "", nullptr, {0.5f, 0.5f}, {220, 150}, {0, 150});
     lock->btnUnlockFree = free->GetComponent<engine::Button>();
     lock->freeKeysCount = AddLabel(free, "3x", 40);
-    GameObject* coins = Button("UnlockWithCoins", overlay->transform(), "", nullptr,
-                               {0.5f, 0.5f}, {220, 150}, {0, -50});
+    GameObject* coins =
+        Button("UnlockWithCoins", overlay->transform(), "", nullptr, {0.5f, 0.5f}, {220, 150}, {0, -50});
     lock->btnUnlockWithCoins = coins->GetComponent<engine::Button>();
     lock->coinsPrice = AddLabel(coins, "15", 40);
-    lock->btnUnlockWithAd = Button("UnlockWithAd", overlay->transform(), "Ad", nullptr,
-                                   {0.5f, 0.5f}, {220, 150}, {0, -250})
-                                ->GetComponent<engine::Button>();
+    lock->btnUnlockWithAd =
+        Button("UnlockWithAd", overlay->transform(), "Ad", nullptr, {0.5f, 0.5f}, {220, 150}, {0, -250})
+            ->GetComponent<engine::Button>();
     GameObject* coinsBar = CreateUi("CoinsBar", overlay->transform());
     Place(coinsBar, {0.5f, 0.05f}, {220, 70});
     lock->coinsText = AddLabel(coinsBar, "0", 36);

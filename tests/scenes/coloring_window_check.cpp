@@ -82,14 +82,17 @@ bool Take(engine::SdlRenderer& draw, const std::string& file, Shot& shot) {
 
 bool Near(SDL_Color c, engine::Color want, int tolerance = 12) {
     const engine::Color32 w(want);
-    return std::abs(c.r - w.r) <= tolerance && std::abs(c.g - w.g) <= tolerance && std::abs(c.b - w.b) <= tolerance;
+    return std::abs(c.r - w.r) <= tolerance && std::abs(c.g - w.g) <= tolerance &&
+           std::abs(c.b - w.b) <= tolerance;
 }
 
 std::string Text(SDL_Color c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-engine::Vector3 ScreenOf(engine::Camera* cam, engine::Vector3 world) { return cam->WorldToScreenPoint(world); }
+engine::Vector3 ScreenOf(engine::Camera* cam, engine::Vector3 world) {
+    return cam->WorldToScreenPoint(world);
+}
 
 struct Script {
     std::string outDir;
@@ -126,7 +129,8 @@ struct Script {
                 break;
             case Phase::Room:
                 if (game::World::inGame && in > 2.5) {
-                    if (!ClickUi("Canvas/UIContainer/UIGame/NoDecorate/GamesButton")) return Fail("the games button", now);
+                    if (!ClickUi("Canvas/UIContainer/UIGame/NoDecorate/GamesButton"))
+                        return Fail("the games button", now);
                     Next(Phase::List, now);
                 } else if (in > 10) {
                     Fail("Play leads into the room", now);
@@ -134,13 +138,15 @@ struct Script {
                 break;
             case Phase::List:
                 if (in > 1.5) {
-                    if (!ClickUi("Canvas/UIContainer/GamesList/ColoringGame")) return Fail("the games list opens", now);
+                    if (!ClickUi("Canvas/UIContainer/GamesList/ColoringGame"))
+                        return Fail("the games list opens", now);
                     Next(Phase::Book, now);
                 }
                 break;
             case Phase::Book:
                 if (Book() && in > 2) {
-                    if (!ClickUi("Canvas/UISelection/Picture0")) return Fail("the selection screen shows", now);
+                    if (!ClickUi("Canvas/UISelection/Picture0"))
+                        return Fail("the selection screen shows", now);
                     Next(Phase::Picture, now);
                 } else if (in > 10) {
                     Fail("the games list leads to the colouring book", now);
@@ -173,7 +179,8 @@ struct Script {
             case Phase::Painted:
                 if (in > 0.5) {
                     Shot shot;
-                    Check(Take(draw, outDir + "/coloring_painted.png", shot), "screenshot of the painted picture");
+                    Check(Take(draw, outDir + "/coloring_painted.png", shot),
+                          "screenshot of the painted picture");
                     Check(Book()->hasChanges, "the drag painted the picture");
                     int painted = 0;
                     for (float x = -2.2f; x <= -0.9f; x += 0.1f) {
@@ -181,14 +188,16 @@ struct Script {
                         painted += Near(shot.At(s.x, s.y), paint);
                     }
                     const engine::Vector3 mid = ScreenOf(Book()->gameCamera.Get(), {-1.5f, -2, 0});
-                    Check(painted >= 12, std::to_string(painted) + " of 14 points along the stroke show the paint " +
+                    Check(painted >= 12, std::to_string(painted) +
+                                             " of 14 points along the stroke show the paint " +
                                              Text(shot.At(mid.x, mid.y)));
                     const engine::Vector3 off = ScreenOf(Book()->gameCamera.Get(), {-1.5f, -0.5f, 0});
-                    Check(!Near(shot.At(off.x, off.y), paint), "beside the stroke the wall stays white " +
-                                                                   Text(shot.At(off.x, off.y)));
+                    Check(!Near(shot.At(off.x, off.y), paint),
+                          "beside the stroke the wall stays white " + Text(shot.At(off.x, off.y)));
                     const long uploads = draw.regionUploads() - uploadsBefore;
-                    Check(uploads > 0 && uploads < 60, "the wall was re-uploaded only while its paint changed (" +
-                                                           std::to_string(uploads) + " uploads)");
+                    Check(uploads > 0 && uploads < 60,
+                          "the wall was re-uploaded only while its paint changed (" +
+                              std::to_string(uploads) + " uploads)");
                     if (!ClickUi("Canvas/UIGame/Done")) return Fail("the Done button", now);
                     Next(Phase::House, now);
                 }
@@ -206,7 +215,8 @@ struct Script {
                     Check(frame && !frame->willDestroy, "frame 0 hangs the drawing");
                     if (frame) {
                         // The stroke at (-1.5, -2) of the 10 x 12 picture, 18 % of it in the frame.
-                        const engine::Vector3 at = frame->rend->transform()->position() + engine::Vector3{-0.27f, -0.36f, 0};
+                        const engine::Vector3 at =
+                            frame->rend->transform()->position() + engine::Vector3{-0.27f, -0.36f, 0};
                         const engine::Vector3 s = ScreenOf(world->gameCamera.Get(), at);
                         Check(Near(shot.At(s.x, s.y), paint, 20),
                               "the frame shows the paint " + Text(shot.At(s.x, s.y)));
@@ -255,7 +265,8 @@ int main(int argc, char** argv) {
     };
     const int code = engine::RunWindow(window);
     if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
-    if (code != 0 && code != 2) Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
+    if (code != 0 && code != 2)
+        Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
     if (code == 2) return 2;
     return windowcheck::failures == 0 ? 0 : 1;
 }

@@ -451,15 +451,22 @@ SDL_Texture* SdlRenderer::RegionTexture(RegionRenderer& region) {
     }
     CachedRegion& c = it->second;
     c.lastUsedFrame = frame_;
+    RegionRenderer::Area area = region.TakeChangedArea();
     if (c.texture && (!c.uploaded || c.version != version)) {
-        // Only after the paint changed: a streaming texture written in place, top row first.
+        // Only after the paint changed, only the part that changed (all of it the first time): a
+        // streaming texture written in place, top row first.
+        if (!c.uploaded || area.x0 >= area.x1 || area.y0 >= area.y1) area = {0, 0, c.width, c.height};
+        const SDL_Rect box{area.x0, c.height - area.y1, area.x1 - area.x0, area.y1 - area.y0};
         void* out = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(c.texture, nullptr, &out, &pitch) == 0) {
+        if (SDL_LockTexture(c.texture, &box, &out, &pitch) == 0) {
             const size_t w = static_cast<size_t>(c.width), h = static_cast<size_t>(c.height);
-            for (size_t y = 0; y < h; ++y)
-                std::memcpy(static_cast<uint8_t*>(out) + y * static_cast<size_t>(pitch),
-                            pixels.pixels.data() + (h - 1 - y) * w, w * 4);
+            const size_t bw = static_cast<size_t>(box.w);
+            for (int row = 0; row < box.h; ++row) {
+                const size_t y = static_cast<size_t>(box.y + row);  // from the top
+                std::memcpy(static_cast<uint8_t*>(out) + static_cast<size_t>(row) * static_cast<size_t>(pitch),
+                            pixels.pixels.data() + (h - 1 - y) * w + static_cast<size_t>(area.x0), bw * 4);
+            }
             SDL_UnlockTexture(c.texture);
             c.version = version;
             c.uploaded = true;

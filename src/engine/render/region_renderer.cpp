@@ -39,25 +39,36 @@ Color32 RegionRenderer::Combine(Color32 p, Color32 s, float alpha) {
 
 void RegionRenderer::Refresh() {
     const uint64_t count = paint ? paint->changeCount() : 0;
-    if (made_ && lastShape_ == shape.get() && lastPaint_ == paint && lastPaintCount_ == count && lastAlpha_ == alpha)
-        return;
+    const bool sameSource = made_ && lastShape_ == shape.get() && lastPaint_ == paint && lastAlpha_ == alpha;
+    if (sameSource && lastPaintCount_ == count) return;
+    const int w = shape ? shape->width() : 0, h = shape ? shape->height() : 0;
+    // Only the paint changed: recompose the part it touched.
+    Area area{0, 0, w, h};
+    if (sameSource && paint) {
+        const RenderTexture::Area& c = paint->changedArea();
+        area = {std::clamp(c.x0, 0, w), std::clamp(c.y0, 0, h), std::clamp(c.x1, 0, w), std::clamp(c.y1, 0, h)};
+    }
+    if (paint) paint->ResetChangedArea();
     made_ = true;
     lastShape_ = shape.get();
     lastPaint_ = paint;
     lastPaintCount_ = count;
     lastAlpha_ = alpha;
     ++version_;
-    const int w = shape ? shape->width() : 0, h = shape ? shape->height() : 0;
     composed_.name = name();
     composed_.width = w;
     composed_.height = h;
     composed_.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     if (w == 0 || h == 0) return;
+    changed_ = changed_.x0 >= changed_.x1
+                   ? area
+                   : Area{std::min(changed_.x0, area.x0), std::min(changed_.y0, area.y0),
+                          std::max(changed_.x1, area.x1), std::max(changed_.y1, area.y1)};
     const std::vector<Color32>& src = shape->GetPixels32();
     const bool samePaint = paint && paint->width() == w && paint->height() == h;
-    for (int y = 0; y < h; ++y) {
+    for (int y = area.y0; y < area.y1; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int x = 0; x < w; ++x) {
+        for (int x = area.x0; x < area.x1; ++x) {
             Color32 p{255, 255, 255, 255};
             if (samePaint)
                 p = paint->pixels()[row + static_cast<size_t>(x)];
@@ -66,6 +77,13 @@ void RegionRenderer::Refresh() {
             composed_.pixels[row + static_cast<size_t>(x)] = Combine(p, src[row + static_cast<size_t>(x)], alpha);
         }
     }
+}
+
+RegionRenderer::Area RegionRenderer::TakeChangedArea() {
+    Refresh();
+    Area a = changed_;
+    changed_ = {};
+    return a;
 }
 
 const Sprite& RegionRenderer::Composed() {

@@ -19,8 +19,10 @@ class Texture2D;
 // drawing in a frame). Computed on the CPU: no shader.
 //
 // Composed() holds the combined picture at the shape's size and is rebuilt only when the paint's
-// change counter, the shape or the alpha moved since the last call, so the CPU camera render and
-// the window's streaming upload (which re-uploads on composedVersion()) pay only after a change.
+// change counter, the shape or the alpha moved since the last call — after a paint change only the
+// box the paint's writes touched — so the CPU camera render and the window's streaming upload
+// (which re-uploads TakeChangedArea() when composedVersion() moved) pay only for what changed. The
+// region is the paint's one reader of its changed area.
 class RegionRenderer : public Renderer {
 public:
     std::shared_ptr<Texture2D> shape;
@@ -41,6 +43,12 @@ public:
     const Sprite& Composed();
     // Changes whenever Composed() would give other pixels than at the last call.
     uint64_t composedVersion();
+    // The part of Composed() rebuilt since the last call (x1, y1 past it; empty when x0 >= x1),
+    // for a copy refreshed part by part (the window's texture).
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    Area TakeChangedArea();
 
 private:
     void Refresh();
@@ -51,6 +59,7 @@ private:
     uint64_t lastPaintCount_ = 0;
     float lastAlpha_ = -1;
     bool made_ = false;
+    Area changed_;
 };
 
 }  // namespace engine

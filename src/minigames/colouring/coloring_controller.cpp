@@ -93,7 +93,8 @@ void ColoringController::Start() {
             ColoringController* c = self.Get();
             if (!c || c->isGamePlay || c->gameEnd) return;  // one picture at a time
             Click();
-            if (index < static_cast<int>(c->pictureLocks.size()) && c->pictureLocks[static_cast<size_t>(index)])
+            if (index < static_cast<int>(c->pictureLocks.size()) &&
+                c->pictureLocks[static_cast<size_t>(index)])
                 c->PictureUnlock(index);
             else
                 c->OpenPicture(index);
@@ -116,10 +117,11 @@ void ColoringController::PictureUnlock(int index) {
     }
     if (watchingAd) return;
     engine::Handle<ColoringController> self(this);
-    const bool shown =
-        Kelvanto::AdServices::ShowAd(Kelvanto::AdLocation::KEYWORD_DRAWING_ITEM, [self, index](bool completed) {
-            if (ColoringController* c = self.Get()) c->OnUnlockAdEnded(index, completed);
-        });
+    const bool shown = Kelvanto::AdServices::ShowAd(Kelvanto::AdLocation::KEYWORD_DRAWING_ITEM,
+                                                    [self, index](bool completed) {
+                                                        if (ColoringController* c = self.Get())
+                                                            c->OnUnlockAdEnded(index, completed);
+                                                    });
     if (!shown)
         GlobalMessage::Show();
     else
@@ -130,7 +132,8 @@ void ColoringController::OnUnlockAdEnded(int index, bool completed) {
     watchingAd = false;  // this ad is over whatever it gave
     if (!completed || index < 0 || index >= static_cast<int>(pictureLocks.size())) return;
     pictureLocks[static_cast<size_t>(index)] = false;
-    if (engine::Button* b = pictureButtons[static_cast<size_t>(index)].Get(); b && b->transform()->childCount() > 2)
+    if (engine::Button* b = pictureButtons[static_cast<size_t>(index)].Get();
+        b && b->transform()->childCount() > 2)
         b->transform()->GetChild(2)->gameObject()->SetActive(false);
     // Only from the selection screen: never a second picture over an open one.
     engine::GameObject* selection = uiSelection.Get();
@@ -139,7 +142,8 @@ void ColoringController::OnUnlockAdEnded(int index, bool completed) {
 
 void ColoringController::OpenPicture(int index) {
     if (isGamePlay || gameEnd) return;
-    if (index < 0 || index >= static_cast<int>(names.size()) || index >= static_cast<int>(pictureCamSizes.size())) {
+    if (index < 0 || index >= static_cast<int>(names.size()) ||
+        index >= static_cast<int>(pictureCamSizes.size())) {
         engine::Log::Error("ColoringController: no picture " + std::to_string(index));
         return;
     }
@@ -200,8 +204,8 @@ void ColoringController::OpenPicture(int index) {
         if (!day || !collider) continue;
         engine::Vector3 local = child->localPosition();
         local.z -= 0.1f;
-        ColoringPictures::BuildRegion(night->transform(), child->gameObject()->name, day->texture, collider->GetPath(0),
-                                      local, true, child->gameObject()->layer);
+        ColoringPictures::BuildRegion(night->transform(), child->gameObject()->name, day->texture,
+                                      collider->GetPath(0), local, true, child->gameObject()->layer);
     }
     night->SetActive(false);
     nightColorParts = night;
@@ -318,8 +322,10 @@ void ColoringController::DrawUpdate() {
     ColoringMode* mode = activeMode.Get();
     engine::Color colour = drawColor;
     if (isEraser) {
-        colour = mode && mode->kind() == ColoringMode::Kind::BlackLight ? nightLayerColor : engine::Color::White();
-        if (PaletteController* palettes = PaletteController::instance.Get(); palettes && !palettes->coloringModes.empty())
+        colour =
+            mode && mode->kind() == ColoringMode::Kind::BlackLight ? nightLayerColor : engine::Color::White();
+        if (PaletteController* palettes = PaletteController::instance.Get();
+            palettes && !palettes->coloringModes.empty())
             mode = palettes->coloringModes.front().Get();
     }
     if (!mode) return;
@@ -336,8 +342,8 @@ void ColoringController::DrawUpdate() {
     const float distance = (p - lastDrawPos).Magnitude();
     const engine::Camera* cam = drawCamera.Get();
     const bool aimed = cam && cam->isActiveAndEnabled() && cam->targetTexture;
-    const bool drawn = mode->DrawBrush({p.x, p.y, 0}, {lastDrawPos.x, lastDrawPos.y, 0}, drawSize / drawTextureSize,
-                                       wasDrawing);
+    const bool drawn = mode->DrawBrush({p.x, p.y, 0}, {lastDrawPos.x, lastDrawPos.y, 0},
+                                       drawSize / drawTextureSize, wasDrawing);
     if (inside) {
         if (!coloringSounds.Get())
             if (SoundController* player = SoundController::instance.Get())
@@ -425,9 +431,12 @@ void ColoringController::UpdateLight(bool lightOn) {
 void ColoringController::Done() {
     if (gameEnd) return;
     auto used = [](bool b) { return std::string(b ? "Used" : "Not Used"); };
-    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Black Light Palette"), used(hasChangesInBlackLight));
-    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Holographic Color Palette"), used(holographicColorUsed));
-    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Glitter Color Palette"), used(glitterColorUsed));
+    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Black Light Palette"),
+                                          used(hasChangesInBlackLight));
+    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Holographic Color Palette"),
+                                          used(holographicColorUsed));
+    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Glitter Color Palette"),
+                                          used(glitterColorUsed));
     Click();
     FinishPicture();
 }
@@ -508,7 +517,8 @@ void ColoringController::FadeIn(float duration, float delay) {
     StartRoutine(Fade(0, 1, duration, delay, false));
 }
 
-engine::Routine ColoringController::Fade(float from, float to, float duration, float delay, bool startsScene) {
+engine::Routine ColoringController::Fade(float from, float to, float duration, float delay,
+                                         bool startsScene) {
     if (delay > 0) co_await engine::WaitForSeconds{delay};
     float t = 0;
     while (true) {
@@ -547,9 +557,10 @@ engine::Routine ColoringController::LoadScene(Scenes scene) {
         if (!showingAd) {
             engine::Handle<ColoringController> self(this);
             interstitialEnded_ = false;
-            showingAd = Kelvanto::AdServices::ShowAd(Kelvanto::AdLocation::KEYWORD_BRANCH_START_END, [self](bool) {
-                if (ColoringController* c = self.Get()) c->interstitialEnded_ = true;
-            });
+            showingAd =
+                Kelvanto::AdServices::ShowAd(Kelvanto::AdLocation::KEYWORD_BRANCH_START_END, [self](bool) {
+                    if (ColoringController* c = self.Get()) c->interstitialEnded_ = true;
+                });
             while (showingAd && !interstitialEnded_) co_await engine::NextFrame{};
         }
         load->SetAllowSceneActivation(true);

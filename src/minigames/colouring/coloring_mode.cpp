@@ -51,8 +51,8 @@ engine::GameObject* ColoringMode::SpawnStamp(const std::string& sprite, engine::
     return go;
 }
 
-void ColoringMode::DrawPlain(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing,
-                             engine::Color color) {
+void ColoringMode::DrawPlain(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                             bool wasDrawing, engine::Color color) {
     SpawnStamp(prefabDrawCircle, drawPoint, {size, size, 1}, 0, color);
     if (!wasDrawing) return;
     const float dx = drawPoint.x - lastDrawPos.x, dy = drawPoint.y - lastDrawPos.y;
@@ -83,7 +83,8 @@ engine::Routine ColoringMode::PaintBucketSound() {
     if (SoundController* s = SoundController::instance.Get()) s->PlaySound(SoundsFX::PaintBucket);
 }
 
-bool DefaultEffect::DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing) {
+bool DefaultEffect::DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                              bool wasDrawing) {
     if (Locked()) return false;
     DrawPlain(drawPoint, lastDrawPos, size, wasDrawing, drawColor);
     return true;
@@ -114,7 +115,8 @@ engine::Color BlackLightEffect::LightenColor(engine::Color color) const {
     return out;
 }
 
-bool BlackLightEffect::DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing) {
+bool BlackLightEffect::DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                                 bool wasDrawing) {
     if (Locked()) return false;
     DrawPlain(drawPoint, lastDrawPos, size, wasDrawing, LightenColor(drawColor));
     return true;
@@ -133,13 +135,16 @@ bool BlackLightEffect::DrawBucket() {
     const engine::Color light = LightenColor(drawColor);
     cam->targetTexture->Clear(light);
     // The daylight twin gets the same fill (the additional camera copies this layer's stamps only).
-    if (engine::Camera* extra = additionalCamera.Get(); extra && extra->isActiveAndEnabled() && extra->targetTexture)
+    if (engine::Camera* extra = additionalCamera.Get();
+        extra && extra->isActiveAndEnabled() && extra->targetTexture)
         extra->targetTexture->Clear(light);
     auto glow = engine::Sprites::Get(glowPrefab);
     if (glow && glow->width > 0 && glow->height > 0 && glowSizeReduce > 0) {
         const engine::Vector3 at = cam->transform()->position();
-        const float sx = 100.0f / static_cast<float>(glow->width) * 2 * cam->orthographicSize * cam->aspect() / glowSizeReduce;
-        const float sy = 100.0f / static_cast<float>(glow->height) * 2 * cam->orthographicSize / glowSizeReduce;
+        const float sx = 100.0f / static_cast<float>(glow->width) * 2 * cam->orthographicSize *
+                         cam->aspect() / glowSizeReduce;
+        const float sy =
+            100.0f / static_cast<float>(glow->height) * 2 * cam->orthographicSize / glowSizeReduce;
         SpawnStamp(glowPrefab, {at.x, at.y, 0}, {sx, sy, 1}, 0, light);
     }
     return FinishBucket();

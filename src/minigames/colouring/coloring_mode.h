@@ -46,7 +46,8 @@ public:
     int stampsSpawned = 0;  // over the component's life (read by tests and benchmarks)
 
     // Puts the stamps of one stroke step; false when nothing was put (a palette lock shows).
-    virtual bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing) = 0;
+    virtual bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                           bool wasDrawing) = 0;
     virtual std::vector<PaletteColor> GetColorList() = 0;
     void Start() override;
     virtual void OnDrawStart(engine::Color color) { drawColor = color; }
@@ -78,7 +79,8 @@ private:
 class DefaultEffect : public ColoringMode {
 public:
     Kind kind() const override { return Kind::Default; }
-    bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing) override;
+    bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                   bool wasDrawing) override;
     std::vector<PaletteColor> GetColorList() override;
     bool DrawBucket() override;
 };
@@ -94,7 +96,8 @@ public:
     BlackLightEffect() { stampLayer = kBlackLightStampLayer; }
     Kind kind() const override { return Kind::BlackLight; }
     engine::Color LightenColor(engine::Color color) const;
-    bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing) override;
+    bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                   bool wasDrawing) override;
     std::vector<PaletteColor> GetColorList() override;
     bool DrawBucket() override;
     void Start() override;

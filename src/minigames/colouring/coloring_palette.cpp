@@ -25,7 +25,8 @@ void ColoringPalette::Start() {
     block.disabledColor = color * 0.8f;
     b->colors = block;
     // The block is read on the next state change; the button shows its colour from now on.
-    if (engine::Graphic* g = b->targetGraphic.Get()) g->SetTintColor(block.normalColor * block.colorMultiplier);
+    if (engine::Graphic* g = b->targetGraphic.Get())
+        g->SetTintColor(block.normalColor * block.colorMultiplier);
     transform()->SetLocalEulerAngles({0, 0, 0});
 }
 

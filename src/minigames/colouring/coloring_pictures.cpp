@@ -45,7 +45,8 @@ Box BoxOf(const std::vector<engine::Vector2>& points) {
         hy = std::max(hy, p.y);
     }
     const int x0 = static_cast<int>(std::floor(lx)), y0 = static_cast<int>(std::floor(ly));
-    return {x0, y0, std::max(1, static_cast<int>(std::ceil(hx)) - x0), std::max(1, static_cast<int>(std::ceil(hy)) - y0)};
+    return {x0, y0, std::max(1, static_cast<int>(std::ceil(hx)) - x0),
+            std::max(1, static_cast<int>(std::ceil(hy)) - y0)};
 }
 
 float SegmentDistance(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b) {
@@ -93,8 +94,11 @@ std::vector<ColoringPictureData> ColoringPictures::Parse(const std::string& text
         }
         for (const auto& r : *regions) {
             ColoringPictureData::Region region;
-            region.name = r.is_object() && r.value("name", nlohmann::json()).is_string() ? r["name"].get<std::string>() : "";
-            bool ok = r.is_object() && r.contains("points") && r["points"].is_array() && r["points"].size() >= 3;
+            region.name = r.is_object() && r.value("name", nlohmann::json()).is_string()
+                              ? r["name"].get<std::string>()
+                              : "";
+            bool ok =
+                r.is_object() && r.contains("points") && r["points"].is_array() && r["points"].size() >= 3;
             if (ok)
                 for (const auto& pt : r["points"]) {
                     if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number()) {
@@ -109,7 +113,8 @@ std::vector<ColoringPictureData> ColoringPictures::Parse(const std::string& text
                     region.points.push_back({static_cast<float>(x), static_cast<float>(y)});
                 }
             if (!ok || region.name.empty()) {
-                engine::Log::Error("ColoringPictures: a region of " + pic.name + " is not readable and is left out");
+                engine::Log::Error("ColoringPictures: a region of " + pic.name +
+                                   " is not readable and is left out");
                 continue;
             }
             pic.regions.push_back(std::move(region));
@@ -141,8 +146,8 @@ const ColoringPictureData* ColoringPictures::Find(const std::string& name) {
     return nullptr;
 }
 
-std::shared_ptr<engine::Texture2D> ColoringPictures::Rasterise(const std::vector<engine::Vector2>& points, int x0,
-                                                              int y0, int width, int height) {
+std::shared_ptr<engine::Texture2D> ColoringPictures::Rasterise(const std::vector<engine::Vector2>& points,
+                                                               int x0, int y0, int width, int height) {
     auto tex = std::make_shared<engine::Texture2D>(width, height);
     const size_t n = points.size();
     if (n < 3 || width <= 0 || height <= 0) return tex;
@@ -161,16 +166,19 @@ std::shared_ptr<engine::Texture2D> ColoringPictures::Rasterise(const std::vector
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
             const int from = std::max(0, static_cast<int>(std::ceil(xs[k] - 0.5f)) - x0);
             const int to = std::min(width, static_cast<int>(std::ceil(xs[k + 1] - 0.5f)) - x0);
-            for (int x = from; x < to; ++x) px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = inside;
+            for (int x = from; x < to; ++x)
+                px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = inside;
         }
     }
     // The outline: pixels near an edge, looked for only around that edge.
     for (size_t i = 0; i < n; ++i) {
         const engine::Vector2 a = points[i], b = points[(i + 1) % n];
         const int ex0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - kOutlinePixels)) - x0);
-        const int ex1 = std::min(width, static_cast<int>(std::ceil(std::max(a.x, b.x) + kOutlinePixels)) - x0);
+        const int ex1 =
+            std::min(width, static_cast<int>(std::ceil(std::max(a.x, b.x) + kOutlinePixels)) - x0);
         const int ey0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - kOutlinePixels)) - y0);
-        const int ey1 = std::min(height, static_cast<int>(std::ceil(std::max(a.y, b.y) + kOutlinePixels)) - y0);
+        const int ey1 =
+            std::min(height, static_cast<int>(std::ceil(std::max(a.y, b.y) + kOutlinePixels)) - y0);
         for (int y = ey0; y < ey1; ++y)
             for (int x = ex0; x < ex1; ++x) {
                 const engine::Vector2 c{static_cast<float>(x0 + x) + 0.5f, static_cast<float>(y0 + y) + 0.5f};
@@ -184,8 +192,8 @@ std::shared_ptr<engine::Texture2D> ColoringPictures::Rasterise(const std::vector
 
 ColoringPart* ColoringPictures::BuildRegion(engine::Transform* parent, const std::string& name,
                                             std::shared_ptr<engine::Texture2D> texture,
-                                            const std::vector<engine::Vector2>& localPath, engine::Vector3 position,
-                                            bool nightLayer, int layer) {
+                                            const std::vector<engine::Vector2>& localPath,
+                                            engine::Vector3 position, bool nightLayer, int layer) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->layer = layer;
     go->transform()->SetLocalPosition(position);
@@ -232,7 +240,8 @@ engine::GameObject* ColoringPictures::Create(const std::string& name, engine::Ve
         for (const auto& p : r.points) local.push_back((p - centre) * 0.01f);
         // Later regions in front.
         const engine::Vector3 at{(centre.x - cx) / 100, (centre.y - cy) / 100, -0.1f * static_cast<float>(i)};
-        ColoringPart* part = BuildRegion(parts->transform(), r.name, shapes[i], local, at, false, kColoringPictureLayer);
+        ColoringPart* part =
+            BuildRegion(parts->transform(), r.name, shapes[i], local, at, false, kColoringPictureLayer);
         if (i == 0) area->drawAreaCollider = part->GetComponent<engine::PolygonCollider2D>();
     }
     return root;

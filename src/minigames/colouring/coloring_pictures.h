@@ -52,7 +52,7 @@ public:
     // The shape of a polygon over the pixel box [x0, x0 + width) x [y0, y0 + height): white inside,
     // dark within kOutlinePixels of an edge, clear outside.
     static std::shared_ptr<engine::Texture2D> Rasterise(const std::vector<engine::Vector2>& points, int x0,
-                                                       int y0, int width, int height);
+                                                        int y0, int width, int height);
 
     // The picture object at `position`, or null (and an error line) when no picture has that name.
     static engine::GameObject* Create(const std::string& name, engine::Vector3 position);

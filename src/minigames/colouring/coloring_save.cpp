@@ -27,7 +27,8 @@ void SwitchLight() {
         p->ChangeLight();
         return;
     }
-    if (ColoringController* c = ColoringController::instance.Get()) c->UpdateLight(ColoringController::IsBlackLightMode());
+    if (ColoringController* c = ColoringController::instance.Get())
+        c->UpdateLight(ColoringController::IsBlackLightMode());
 }
 }  // namespace
 
@@ -46,7 +47,8 @@ void ColoringSave::CameraSetup(int imageWidth, int imageHeight) {
     if (engine::Transform* canvas = drawCanvas.Get())
         camera->transform()->SetPosition(canvas->position() + engine::Vector3{0, 0, -20});
     camera->orthographicSize = static_cast<float>(height) / 100 * 0.5f / multipler;
-    camera->SetEnabled(true);
+    // It stays off: ConvertToImage renders it when an image is taken, not every frame.
+    camera->SetEnabled(false);
 }
 
 bool ColoringSave::ConvertToImage() {

@@ -17,7 +17,8 @@ namespace game {
 // Saves a finished colouring page as two PNGs in the persistent data folder,
 // Drawings/Image<n>.png (daylight) and Drawings/Image<n>_blackLight.png, each at 18 % of the
 // drawing area's pixel size, through the save camera (on the same object), which frames the whole
-// area and sees only the regions.
+// area and sees only the regions; it is aimed when a picture opens and renders only when an image
+// is taken.
 //
 // SaveDrawing writes the image of the current light at once and switches the light; OnPostRender
 // (after the frame's render) writes the other image, switches the light back, logs the time taken

@@ -15,13 +15,15 @@ using Shade = std::function<engine::Color(float u, float v)>;  // u, v in [-1, 1
 
 void Make(const std::string& path, int w, int h, engine::Vector2 pivot, const Shade& shade) {
     if (engine::Sprites::Contains(path)) return;
-    auto s = engine::Sprite::CreateSolid(path.substr(path.find('/') + 1), w, h, engine::Color::White(), 100, pivot);
+    auto s = engine::Sprite::CreateSolid(path.substr(path.find('/') + 1), w, h, engine::Color::White(), 100,
+                                         pivot);
     s->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2 - 1;
             const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;
-            s->pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = engine::Color32(shade(u, v));
+            s->pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                engine::Color32(shade(u, v));
         }
     engine::Sprites::Add(path, std::move(s));
 }
@@ -36,20 +38,23 @@ void ColoringSprites::Ensure() {
         const float r = std::sqrt(u * u + v * v);
         return White((1 - r) * 16);
     });
-    Make("Coloring/BrushRect", 128, 128, {0, 0.5f}, [](float, float v) { return White((1 - std::abs(v)) * 16); });
+    Make("Coloring/BrushRect", 128, 128, {0, 0.5f},
+         [](float, float v) { return White((1 - std::abs(v)) * 16); });
     Make("Coloring/Sparkle", 32, 32, {0.5f, 0.5f}, [](float u, float v) {
-        const float star = std::max(0.0f, 1 - std::abs(u) * 6) * (1 - std::abs(v)) + std::max(0.0f, 1 - std::abs(v) * 6) * (1 - std::abs(u));
+        const float star = std::max(0.0f, 1 - std::abs(u) * 6) * (1 - std::abs(v)) +
+                           std::max(0.0f, 1 - std::abs(v) * 6) * (1 - std::abs(u));
         return engine::Color{1, 1, 0.9f, std::clamp(star * 1.5f, 0.0f, 1.0f)};
     });
-    Make("Coloring/SparkleDot", 16, 16, {0.5f, 0.5f}, [](float u, float v) { return White(1 - std::sqrt(u * u + v * v)); });
+    Make("Coloring/SparkleDot", 16, 16, {0.5f, 0.5f},
+         [](float u, float v) { return White(1 - std::sqrt(u * u + v * v)); });
     Make("Coloring/Glow", 64, 64, {0.5f, 0.5f}, [](float u, float v) {
         const float r = std::sqrt(u * u + v * v);
         return White((1 - r) * 0.6f);
     });
     Make("Coloring/GlitterTile", 64, 64, {0.5f, 0.5f}, [](float u, float v) {
-        // A speckled square: a pattern of brighter flecks over the tile colour.
+        // A speckled square, opaque (tinted by its tile's colour): brighter and darker flecks.
         const float fleck = std::sin(u * 37 + v * 11) * std::cos(v * 29 - u * 7);
-        return engine::Color{0.75f + 0.25f * fleck, 0.75f + 0.25f * fleck, 0.75f + 0.25f * fleck, 0.55f};
+        return engine::Color{0.8f + 0.2f * fleck, 0.8f + 0.2f * fleck, 0.8f + 0.2f * fleck, 1};
     });
     Make("Coloring/HoloCircle", 64, 64, {0.5f, 0.5f}, [](float u, float v) {
         const float r = std::sqrt(u * u + v * v);

@@ -28,7 +28,8 @@ constexpr double kMaxTiles = 4096;
 
 void GlitterFiller::Awake() {
     if (!renderers.empty()) return;
-    for (engine::SpriteRenderer* r : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>()) renderers.emplace_back(r);
+    for (engine::SpriteRenderer* r : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>())
+        renderers.emplace_back(r);
 }
 
 void GlitterFiller::InitializeValues(engine::Color c) {
@@ -43,7 +44,8 @@ void GlitterFiller::InitializeValues(engine::Color c) {
     };
     for (const auto& handle : renderers)
         if (engine::SpriteRenderer* r = handle.Get()) {
-            engine::Color out = engine::Color::HSVToRGB(pick(h - o / 2.5f, h + o / 2.5f), pick(s - o, s + o), pick(v - o, v + o));
+            engine::Color out = engine::Color::HSVToRGB(pick(h - o / 2.5f, h + o / 2.5f), pick(s - o, s + o),
+                                                        pick(v - o, v + o));
             out.a = c.a;
             r->color = out;
         }
@@ -64,12 +66,14 @@ bool GlitterEffect::CheckValues() {
     }
     if (prefabs.empty()) sparklesOk_ = false;  // no sparkle templates: discs only
     if (!(fillerSize > 0) || !(overlapPercent < 100) || overlapPercent < 0 || stepReduce <= 0) {
-        engine::Log::Error("GlitterEffect: fillerSize, overlapPercent or stepReduce out of range, no background tiles");
+        engine::Log::Error(
+            "GlitterEffect: fillerSize, overlapPercent or stepReduce out of range, no background tiles");
         tilesOk_ = false;
     }
     prefabSpawnChances.clear();
     for (size_t i = 0; i < prefabs.size(); ++i)
-        for (int k = 0; k < std::max(0, prefabs[i].SpawnIncrease) + 1; ++k) prefabSpawnChances.push_back(static_cast<int>(i));
+        for (int k = 0; k < std::max(0, prefabs[i].SpawnIncrease) + 1; ++k)
+            prefabSpawnChances.push_back(static_cast<int>(i));
     return sparklesOk_;
 }
 
@@ -86,11 +90,12 @@ void GlitterEffect::OnDrawStart(engine::Color c) {
 
 int GlitterEffect::PickTemplate() {
     if (prefabSpawnChances.empty()) return -1;
-    return prefabSpawnChances[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(prefabSpawnChances.size())))];
+    return prefabSpawnChances[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(prefabSpawnChances.size())))];
 }
 
-engine::GameObject* GlitterEffect::SpawnFiller(const std::string& sprite, engine::Vector3 at, engine::Vector3 scale,
-                                                float angle, engine::Color c) {
+engine::GameObject* GlitterEffect::SpawnFiller(const std::string& sprite, engine::Vector3 at,
+                                               engine::Vector3 scale, float angle, engine::Color c) {
     engine::GameObject* go = SpawnStamp(sprite, at, scale, angle, c);
     auto* filler = go->AddComponent<GlitterFiller>();
     filler->InitializeValues(c);
@@ -110,8 +115,9 @@ void GlitterEffect::SpawnGlitterAtPoint(engine::Vector3 point, float widthMult, 
         const int t = PickTemplate();
         if (t < 0) return;
         const GlitterPrefab& p = prefabs[static_cast<size_t>(t)];
-        const engine::Vector3 at = point + engine::Vector3{engine::Random::Range(-spawnAreaSize, spawnAreaSize),
-                                                           engine::Random::Range(-spawnAreaSize, spawnAreaSize), 0};
+        const engine::Vector3 at =
+            point + engine::Vector3{engine::Random::Range(-spawnAreaSize, spawnAreaSize),
+                                    engine::Random::Range(-spawnAreaSize, spawnAreaSize), 0};
         const float angle = engine::Random::Range(startRotation.x, startRotation.y);
         const float scale = engine::Random::Range(p.startSize.x * widthMult, p.startSize.y * heightMult);
         SpawnStamp(p.prefab, at, {scale, scale, 1}, angle, engine::Color::White());
@@ -119,7 +125,8 @@ void GlitterEffect::SpawnGlitterAtPoint(engine::Vector3 point, float widthMult, 
     }
 }
 
-bool GlitterEffect::DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing) {
+bool GlitterEffect::DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                              bool wasDrawing) {
     if (Locked()) return false;
     engine::Color c = drawColor;
     if (isRainbow) {
@@ -214,7 +221,8 @@ bool GlitterEffect::DrawBucket() {
         container->SetActive(true);
         isRainbow = drawColor == rainbowColor.color;
         float hue = engine::Random::Range(0.0f, 1.0f);
-        const float step = 1.0f / static_cast<float>(glitterFillers.size()) / static_cast<float>(std::max(1, stepReduce));
+        const float step =
+            1.0f / static_cast<float>(glitterFillers.size()) / static_cast<float>(std::max(1, stepReduce));
         for (const auto& h : glitterFillers) {
             GlitterFiller* f = h.Get();
             if (!f) continue;
@@ -225,15 +233,17 @@ bool GlitterEffect::DrawBucket() {
                 hue += step;
                 if (hue >= 1) hue = step;
             } else {
-                f->transform()->SetLocalEulerAngles({0, 0, engine::Random::Range(startRotation.x, startRotation.y)});
+                f->transform()->SetLocalEulerAngles(
+                    {0, 0, engine::Random::Range(startRotation.x, startRotation.y)});
             }
             f->InitializeValues(c);
         }
         StartRoutine(HideTilesAtEndOfFrame());
     }
     if (CheckValues()) {
-        const int count = static_cast<int>(std::floor(bucketSpawnPerPixel * static_cast<float>(cam->targetTexture->width()) *
-                                                      static_cast<float>(cam->targetTexture->height())));
+        const int count = static_cast<int>(
+            std::floor(bucketSpawnPerPixel * static_cast<float>(cam->targetTexture->width()) *
+                       static_cast<float>(cam->targetTexture->height())));
         for (int i = 0; i < count; ++i) {
             const int t = PickTemplate();
             const GlitterPrefab& p = prefabs[static_cast<size_t>(t)];

@@ -71,7 +71,8 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnDrawStart(engine::Color color) override;
-    bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing) override;
+    bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                   bool wasDrawing) override;
     bool DrawBucket() override;
     std::vector<PaletteColor> GetColorList() override;
     void InitializeGlitterBackground();
@@ -79,8 +80,8 @@ public:
 
 private:
     bool CheckValues();
-    engine::GameObject* SpawnFiller(const std::string& sprite, engine::Vector3 at, engine::Vector3 scale, float angle,
-                                    engine::Color color);
+    engine::GameObject* SpawnFiller(const std::string& sprite, engine::Vector3 at, engine::Vector3 scale,
+                                    float angle, engine::Color color);
     void SpawnSparkle(engine::Vector3 at, float scale, float angle);
     int PickTemplate();
     engine::Routine Trail(engine::Vector3 point);

@@ -52,7 +52,8 @@ const HolographicColor* HolographicEffect::GetObjectByColor(engine::Color color)
     return &colorList.front();
 }
 
-bool HolographicEffect::DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing) {
+bool HolographicEffect::DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                                  bool wasDrawing) {
     if (Locked()) return false;
     const HolographicColor* entry = GetObjectByColor(drawColor);
     if (!entry) return false;  // no holographic colours: nothing to paint with
@@ -67,14 +68,15 @@ bool HolographicEffect::DrawBrush(engine::Vector3 drawPoint, engine::Vector3 las
     const float dx = drawPoint.x - lastDrawPos.x, dy = drawPoint.y - lastDrawPos.y;
     const float d = std::sqrt(dx * dx + dy * dy);
     if (d > maxBrushLength) {
-        SpawnStamp(entry->prefabRect, lastDrawPos, {d * 100 / (entry->rectScale * defaultDrawTextureSize), s, 1},
+        SpawnStamp(entry->prefabRect, lastDrawPos,
+                   {d * 100 / (entry->rectScale * defaultDrawTextureSize), s, 1},
                    std::atan2(dy, dx) * engine::Mathf::Rad2Deg, engine::Color::White());
     } else if (d > 0 && brushOk_) {
         const int steps = static_cast<int>(std::ceil(d / brushDistanceDelta));
         for (int i = 1; i <= steps; ++i) {
             const float t = std::min(1.0f, static_cast<float>(i) * brushDistanceDelta / d);
-            SpawnStamp(prefabDrawCircle, engine::Vector3::LerpUnclamped(lastDrawPos, drawPoint, t), {s, s, 1}, 0,
-                       engine::Color::White(), brushCount);
+            SpawnStamp(prefabDrawCircle, engine::Vector3::LerpUnclamped(lastDrawPos, drawPoint, t), {s, s, 1},
+                       0, engine::Color::White(), brushCount);
             ++brushCount;
         }
     }
@@ -85,7 +87,8 @@ void HolographicEffect::WaveFill(engine::Vector3 bottom, engine::Vector3 top, co
     engine::Camera* cam = drawCamera.Get();
     const engine::RenderTexture* rt = cam ? cam->targetTexture : nullptr;
     if (!rt || rt->width() <= 0 || rt->height() <= 0) return;
-    const float k = drawCanvasSize / std::sqrt(static_cast<float>(rt->width()) * static_cast<float>(rt->height()));
+    const float k =
+        drawCanvasSize / std::sqrt(static_cast<float>(rt->width()) * static_cast<float>(rt->height()));
     const float L = (top - bottom).Magnitude();
     const float rowStep = ApplyPercentageReduction(defaultEffectSize, k, scaleDownPercent);
     const float colStep = ApplyPercentageReduction(maxDistanceDelta, k, scaleDownPercent);
@@ -110,8 +113,8 @@ void HolographicEffect::WaveFill(engine::Vector3 bottom, engine::Vector3 top, co
     for (float x = 0; R > 0 && x < R && stamps < kMaxFillStamps;) {
         x += colStep;
         for (const auto& [at, angle] : rows) {
-            SpawnStamp(entry.prefabCircle, {at.x + x, at.y + m * std::sin(f * x), at.z}, {scale, scale, 1}, angle,
-                       engine::Color::White());
+            SpawnStamp(entry.prefabCircle, {at.x + x, at.y + m * std::sin(f * x), at.z}, {scale, scale, 1},
+                       angle, engine::Color::White());
             ++stamps;
         }
     }

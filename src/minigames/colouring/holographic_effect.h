@@ -51,7 +51,8 @@ public:
     void OnDestroy() override;
     const HolographicColor* GetObjectByColor(engine::Color color);
     static float ApplyPercentageReduction(float value, float divider, float percent);
-    bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size, bool wasDrawing) override;
+    bool DrawBrush(engine::Vector3 drawPoint, engine::Vector3 lastDrawPos, float size,
+                   bool wasDrawing) override;
     bool DrawBucket() override;
     std::vector<PaletteColor> GetColorList() override;
 

@@ -23,8 +23,10 @@ std::shared_ptr<engine::Texture2D> Load(const std::string& path) {
     // The file's top row first; textures keep the bottom row first.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const size_t i = (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-            px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+            const size_t i =
+                (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {
+                rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
         }
     tex->SetPixels32(px);
     return tex;
@@ -70,7 +72,8 @@ void Painting::InitPainting() {
     }
     if (World* world = World::instance.Get()) world->ExtendRoomWidth(transform()->position().x);
     engine::Log::Info("Painting: drawing " + std::to_string(pictureIndex) + " hangs in its frame (" +
-                      std::to_string(defaultTexture->width()) + " x " + std::to_string(defaultTexture->height()) + ")");
+                      std::to_string(defaultTexture->width()) + " x " +
+                      std::to_string(defaultTexture->height()) + ")");
     if (engine::RegionRenderer* r = rend.Get()) {
         r->shape = defaultTexture;
         r->transform()->SetLocalScale({static_cast<float>(defaultTexture->width()) / 100,

@@ -94,7 +94,8 @@ void PaletteController::InitializePalettes() {
         int index = 0;
         for (const PaletteColor& pc : mode->GetColorList()) {
             engine::GameObject* button =
-                makeButton ? makeButton(row->transform(), pc.customPrefab.empty() ? mode->GetColorPrefab() : pc.customPrefab)
+                makeButton ? makeButton(row->transform(),
+                                        pc.customPrefab.empty() ? mode->GetColorPrefab() : pc.customPrefab)
                            : nullptr;
             if (!button) continue;
             auto* palette = button->AddComponent<ColoringPalette>();
@@ -125,10 +126,12 @@ void PaletteController::ChangePaletteContainer(ColoringMode* mode) {
         const bool shown = row->name == name;
         row->SetActive(shown);
         if (!shown) continue;
-        if (engine::ScrollRect* s = scrollRect.Get()) s->content = static_cast<engine::RectTransform*>(row->transform());
+        if (engine::ScrollRect* s = scrollRect.Get())
+            s->content = static_cast<engine::RectTransform*>(row->transform());
         // The first colour of a row that shows is the one selected.
         for (int i = 0; i < row->transform()->childCount(); ++i)
-            if (auto* p = row->transform()->GetChild(i)->gameObject()->GetComponent<ColoringPalette>(); p && p->index == 0) {
+            if (auto* p = row->transform()->GetChild(i)->gameObject()->GetComponent<ColoringPalette>();
+                p && p->index == 0) {
                 p->Select(false);
                 break;
             }

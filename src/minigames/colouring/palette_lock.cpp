@@ -25,7 +25,8 @@ int SavedInt(const std::string& key, int fallback) {
     try {
         return Kelvanto::SavedData::GetInt(key, fallback);
     } catch (...) {
-        engine::Log::Warning("PaletteLock: saved \"" + key + "\" is not a number, using " + std::to_string(fallback));
+        engine::Log::Warning("PaletteLock: saved \"" + key + "\" is not a number, using " +
+                             std::to_string(fallback));
         return fallback;
     }
 }
@@ -85,11 +86,17 @@ void PaletteLock::Start() {
     started_ = true;
     engine::Handle<PaletteLock> self(this);
     if (engine::Button* b = btnUnlockWithCoins.Get())
-        b->onClick.AddListener([self] { if (PaletteLock* l = self.Get()) l->UnlockWithCoins(); });
+        b->onClick.AddListener([self] {
+            if (PaletteLock* l = self.Get()) l->UnlockWithCoins();
+        });
     if (engine::Button* b = btnUnlockWithAd.Get())
-        b->onClick.AddListener([self] { if (PaletteLock* l = self.Get()) l->UnlockWithAd(); });
+        b->onClick.AddListener([self] {
+            if (PaletteLock* l = self.Get()) l->UnlockWithAd();
+        });
     if (engine::Button* b = btnUnlockFree.Get())
-        b->onClick.AddListener([self] { if (PaletteLock* l = self.Get()) l->UnlockFree(); });
+        b->onClick.AddListener([self] {
+            if (PaletteLock* l = self.Get()) l->UnlockFree();
+        });
 
     keysCount = std::max(0, SavedInt("keys_count", 3));
     palettePriceIndex = SavedInt("palette_price_index", 0);
@@ -137,7 +144,8 @@ void PaletteLock::RefreshMarks() {
 
 int PaletteLock::CurrentPrice() const {
     if (palettesPrices.empty()) return -1;
-    return palettesPrices[static_cast<size_t>(std::clamp(palettePriceIndex, 0, static_cast<int>(palettesPrices.size()) - 1))];
+    return palettesPrices[static_cast<size_t>(
+        std::clamp(palettePriceIndex, 0, static_cast<int>(palettesPrices.size()) - 1))];
 }
 
 void PaletteLock::ShowCoinsBar(bool show) { SetActive(coinsBar, show); }
@@ -188,7 +196,8 @@ void PaletteLock::UnlockWithCoins() {
     }
     const int palette = currentPalette;
     Kelvanto::SavedData::SetInt(SavedKey(palette), 1);
-    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Unlocked With Coins"), std::string(PaletteName(palette)));
+    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Unlocked With Coins"),
+                                          std::string(PaletteName(palette)));
     RemoveLock();
     Kelvanto::SavedData::SetInt("Coins", coins - price);
     if (engine::Text* t = coinsText.Get()) t->text = std::to_string(coins - price);
@@ -217,7 +226,8 @@ void PaletteLock::ShowAd(const Kelvanto::AdLocationKeyword& keyword) {
     }
     if (adState == AdState::Show) return;
     const int palette = currentPalette;  // what this ad is for
-    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Unlocked With Ad"), std::string(PaletteName(palette)));
+    Kelvanto::GoogleAnalytics::TrackEvent("Coloring", std::string("Unlocked With Ad"),
+                                          std::string(PaletteName(palette)));
     engine::Handle<PaletteLock> self(this);
     const bool shown = Kelvanto::AdServices::ShowAd(keyword, [self, palette](bool completed) {
         if (PaletteLock* l = self.Get()) l->OnAdEnded(palette, completed);

@@ -37,7 +37,8 @@ public:
     engine::Handle<engine::GameObject> glitterLock, holographicLock, blackLightLock;
     std::vector<int> palettesPrices{15, 50, 150};
     int keysCount = 3;
-    bool glitterPaletteUnlocked = false, holographicPaletteUnlocked = false, blackLightPaletteUnlocked = false;
+    bool glitterPaletteUnlocked = false, holographicPaletteUnlocked = false,
+         blackLightPaletteUnlocked = false;
     int currentPalette = 0;
     int palettePriceIndex = 0;
     AdState adState = AdState::None;

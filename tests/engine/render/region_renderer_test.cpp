@@ -48,7 +48,7 @@ TEST_F(RegionRendererTest, ThePictureIsRebuiltOnlyAfterThePaintChanged) {
     EXPECT_EQ(r->Composed().pixels[3 * 8 + 2], Color32(255, 0, 0, 255));
     const uint64_t v1 = r->composedVersion();
     auto solid = Sprite::CreateSolid("s", 1, 1, Color::Clear());
-    paint.DrawSprite(*solid, Rect{0, 0, 8, 6}, Color::White());  // draws nothing at all
+    paint.DrawSprite(*solid, Rect{0, 0, 8, 6}, Color::White());    // draws nothing at all
     paint.DrawSprite(*solid, Rect{20, 20, 4, 4}, Color::White());  // off the texture
     EXPECT_EQ(r->composedVersion(), v1);
     r->alpha = 0.5f;

@@ -46,17 +46,18 @@ TEST_P(LayoutTest, TheCameraAspectPlacesThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coloring, LayoutTest,
-                         ::testing::Values(AspectCase{1280, 720, nullptr, 7, 0}, AspectCase{1440, 960, "3:2", 10, -1.5f},
+                         ::testing::Values(AspectCase{1280, 720, nullptr, 7, 0},
+                                           AspectCase{1440, 960, "3:2", 10, -1.5f},
                                            AspectCase{1024, 768, "4:3", 11.8f, -1.8f}));
 
 TEST_F(ColoringTest, DoneOnAnUntouchedPictureSavesNothingAndGoesHome) {
     LoadBook();
     Open(0);
     book().Done();
-    EXPECT_EQ(Events("Coloring"), (std::vector<std::string>{" \"Drawing Selection\" \"Little House\"",
-                                                           " \"Black Light Palette\" \"Not Used\"",
-                                                           " \"Holographic Color Palette\" \"Not Used\"",
-                                                           " \"Glitter Color Palette\" \"Not Used\""}));
+    EXPECT_EQ(Events("Coloring"),
+              (std::vector<std::string>{
+                  " \"Drawing Selection\" \"Little House\"", " \"Black Light Palette\" \"Not Used\"",
+                  " \"Holographic Color Palette\" \"Not Used\"", " \"Glitter Color Palette\" \"Not Used\""}));
     StepUntilHouse();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Game");
     EXPECT_FALSE(std::filesystem::exists(dataDir() + "/Drawings"));
@@ -96,7 +97,8 @@ TEST_F(ColoringTest, TheSavedImageHoldsThePaintOfTheStroke) {
     ASSERT_TRUE(engine::Png::ReadFile(dataDir() + "/Drawings/Image0.png", w, h, rgba));
     // (-1.5, -2) in the world, on the stroke left of the door: 18 pixels a unit from the area's
     // centre (0, 0), top row first.
-    const size_t i = (static_cast<size_t>(h / 2 + 35) * static_cast<size_t>(w) + static_cast<size_t>(w / 2 - 27)) * 4;
+    const size_t i =
+        (static_cast<size_t>(h / 2 + 35) * static_cast<size_t>(w) + static_cast<size_t>(w / 2 - 27)) * 4;
     const engine::Color32 red(book().drawColor);
     EXPECT_EQ(rgba[i], red.r);
     EXPECT_EQ(rgba[i + 1], red.g);
@@ -105,7 +107,8 @@ TEST_F(ColoringTest, TheSavedImageHoldsThePaintOfTheStroke) {
 
 TEST_F(ColoringTest, BackingOutOfAnUntouchedPictureKeepsTheSavedDrawing) {
     std::filesystem::create_directories(dataDir() + "/Drawings");
-    ASSERT_TRUE(engine::Png::WriteFile(dataDir() + "/Drawings/Image0.png", 2, 2, std::vector<uint8_t>(16, 200)));
+    ASSERT_TRUE(
+        engine::Png::WriteFile(dataDir() + "/Drawings/Image0.png", 2, 2, std::vector<uint8_t>(16, 200)));
     const std::string before = FileText(dataDir() + "/Drawings/Image0.png");
     LoadBook();
     book().BackSelection();  // no picture open: nothing happens
@@ -142,7 +145,8 @@ TEST_F(ColoringTest, AFailedWriteIsLoggedAndThePaintingNotAnnounced) {
     book().Done();
     Step();
     EXPECT_TRUE(LogContains("[error] ColoringSave: could not write " + dataDir() + "/Drawings/Image0.png"));
-    EXPECT_TRUE(LogContains("[error] ColoringSave: could not write " + dataDir() + "/Drawings/Image0_blackLight.png"));
+    EXPECT_TRUE(LogContains("[error] ColoringSave: could not write " + dataDir() +
+                            "/Drawings/Image0_blackLight.png"));
     EXPECT_EQ(World::newPainting, -1);
     StepUntilHouse();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Game") << "the book still goes home";
@@ -182,8 +186,8 @@ TEST_P(SlotTest, PicturesThreeToFiveShareTheFirstSlotsUntilTheThirdItemIsUnlocke
 }
 
 INSTANTIATE_TEST_SUITE_P(Coloring, SlotTest,
-                         ::testing::Values(SlotCase{0, 3, 0}, SlotCase{0, 4, 1}, SlotCase{0, 5, 2}, SlotCase{0, 2, 2},
-                                           SlotCase{1, 3, 3}, SlotCase{1, 5, 5}));
+                         ::testing::Values(SlotCase{0, 3, 0}, SlotCase{0, 4, 1}, SlotCase{0, 5, 2},
+                                           SlotCase{0, 2, 2}, SlotCase{1, 3, 3}, SlotCase{1, 5, 5}));
 
 TEST_F(ColoringTest, AMissingPictureOrIndexStaysOnTheSelectionScreen) {
     AllowLog("[error] ColoringController: ");

@@ -15,7 +15,8 @@ using engine::Color32;
 
 int Stamps() {
     int n = 0;
-    for (engine::GameObject* go : engine::GameObject::FindObjectsOfType<engine::GameObject>()) n += go->name == "Stamp";
+    for (engine::GameObject* go : engine::GameObject::FindObjectsOfType<engine::GameObject>())
+        n += go->name == "Stamp";
     return n;
 }
 
@@ -39,7 +40,8 @@ TEST_F(ColoringModeTest, APlainStrokeLeavesTheColourAllAlongItAndNoStamps) {
     Drag({-2.5f, -2}, {2.5f, -2}, 6);     // stamps 0.83 units (83 pixels) apart
     const Color32 colour(book().drawColor);
     for (int x = 60; x <= 540; ++x) ASSERT_EQ(wall->rt->GetPixel32(x, 250), colour) << "pixel " << x;
-    EXPECT_EQ(wall->rt->GetPixel32(300, 250 + 30), Color32(255, 255, 255, 255)) << "the brush is 40 pixels across";
+    EXPECT_EQ(wall->rt->GetPixel32(300, 250 + 30), Color32(255, 255, 255, 255))
+        << "the brush is 40 pixels across";
     Step();
     EXPECT_EQ(Stamps(), 0) << "stamps last one frame";
 }
@@ -154,7 +156,8 @@ TEST_P(BadGlitterTest, ValuesThatWouldLoopOrDivideByZeroSwitchTheFeatureOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coloring, BadGlitterTest,
-                         ::testing::Values(BadGlitter{"spawn area 0", 0, 1, 10}, BadGlitter{"filler size 0", 0.2f, 0, 10},
+                         ::testing::Values(BadGlitter{"spawn area 0", 0, 1, 10},
+                                           BadGlitter{"filler size 0", 0.2f, 0, 10},
                                            BadGlitter{"overlap 100", 0.2f, 1, 100}));
 
 TEST_F(ColoringModeTest, HolographicFillsWithZeroSpacingAreSkipped) {

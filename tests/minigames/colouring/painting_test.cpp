@@ -26,7 +26,8 @@ protected:
     }
     void Write(const std::string& path, int w, int h, uint8_t value) {
         std::filesystem::create_directories(dataDir() + "/Drawings");
-        ASSERT_TRUE(engine::Png::WriteFile(path, w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), value)));
+        ASSERT_TRUE(
+            engine::Png::WriteFile(path, w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), value)));
     }
 };
 

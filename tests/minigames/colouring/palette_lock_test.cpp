@@ -142,7 +142,9 @@ protected:
     static PaletteLock& lock() { return *PaletteLock::instance.Get(); }
     void UntilAdEnds(int limit = 600) {
         for (int i = 0; i < 5; ++i) Step();
-        for (int i = 0; i < limit && Kelvanto::AdServices::state == Kelvanto::AdServices::STATE_SHOWING_AD; ++i) Step();
+        for (int i = 0; i < limit && Kelvanto::AdServices::state == Kelvanto::AdServices::STATE_SHOWING_AD;
+             ++i)
+            Step();
         Step(2);
     }
 };
