@@ -18,6 +18,8 @@
 #   saved KEY present    KEY is saved
 #   file NAME            the data folder holds a file NAME at the end of the run
 #   file NAME has TEXT   ... and that file holds TEXT (a fixed substring)
+#   png FILE W H         FILE (a path inside the data folder) decodes in full as a PNG of W x H
+#                        pixels (decoded by the program named in PNG_INFO, tests/scripts/png_info.cpp)
 # Every failed check prints one line; the exit status is 0 when all hold. The log is WORK_DIR/log.
 mode=$1 program=$2 dir=$3 name=$4 work=$5
 input="$dir/$name.jsonl" expect="$dir/$name.expect"
@@ -94,6 +96,11 @@ while IFS= read -r line || [ -n "$line" ]; do
                 text=${rest#* has }
                 grep -q -F -- "$text" "$work/data/$fname" || fail "the file '$fname' does not hold '$text'"
             fi ;;
+        "png "*)
+            set -- ${line#png }
+            if [ -z "$PNG_INFO" ]; then fail "no PNG_INFO decoder for '$line'"; continue; fi
+            got=$("$PNG_INFO" "$work/data/$1" 2>&1)
+            [ "$got" = "$2 $3" ] || fail "$1: expected a $2 x $3 PNG, got '$got'" ;;
         "#"*|""|"data "*|"args "*|"exit "*|"settings "*) ;;
         *) fail "unknown directive '$line'" ;;
     esac
