@@ -34,6 +34,7 @@
 #include "minigames/colouring/painting.h"
 #include "progression/coins_bar.h"
 #include "progression/games_manager.h"
+#include "progression/hint.h"
 #include "progression/giftbox.h"
 #include "progression/lock_area_controller.h"
 #include "progression/new_item_notification.h"
@@ -42,6 +43,7 @@
 #include "progression/zuzu_ball.h"
 #include "progression/zuzu_ball_anim_controller.h"
 #include "scenes/room_black_light.h"
+#include "scenes/room_clue_hunt.h"
 #include "scenes/room_furniture.h"
 #include "world/camera_movement.h"
 #include "world/dancing_manager.h"
@@ -263,12 +265,22 @@ engine::Prefab VobbleBallPrefab() {
                               auto controller = std::make_shared<engine::AnimatorController>();
                               controller->AddState("Idle", 1, true)
                                   .AddState("Jump", 0.6f, false, "Idle")
-                                  .AddState("End", 1.2f, false);
+                                  .AddState("End", 1.2f, false)
+                                  .AddState("Hint", 0.6f, false, "Idle");
                               controller->AddEvent("Jump", 0, "Jump");
+                              controller->AddEvent("Hint", 0, "Jump");
                               controller->AddTransition("Idle", "Jump", "Jump");
                               controller->AddTransition("", "End", "End");
                               auto* animator = root.AddComponent<engine::Animator>();
                               animator->controller = controller;
+
+                              // "Tap me": a hop now and then while the ball waits (one hint in the room at a time).
+                              GameObject* hintObject = GameObject::Create("Hint", root.transform());
+                              auto* hint = hintObject->AddComponent<Hint>();
+                              hint->animator = animator;
+                              hint->animationClip = "Hint";
+                              hint->type = HintType::HintTapEgg;
+                              hint->state = HintState::Enable;
 
                               auto* ball = root.AddComponent<ZuzuBall>();
                               ball->timer = timer;
@@ -302,13 +314,6 @@ engine::Prefab GiftBoxPrefab() {
                                   engine::Sprites::Get("Room/GiftBox");
                               root.AddComponent<engine::BoxCollider2D>()->SetSize({1.2f, 1.2f});
                               root.AddComponent<Giftbox>();
-                          }};
-}
-
-engine::Prefab CapsulePrefab() {
-    return engine::Prefab{"Capsule", [](GameObject& root) {
-                              root.AddComponent<engine::SpriteRenderer>()->sprite =
-                                  engine::Sprites::Get("Room/Capsule");
                           }};
 }
 
@@ -402,7 +407,6 @@ void BuildRoom(World* world) {
     world->prefabVobbleBall = VobbleBallPrefab();
     world->prefabCoin = FlyingCoinPrefab();
     world->prefabGiftCoins = GiftBoxPrefab();
-    world->prefabCapsule = CapsulePrefab();
     world->poofFX = EffectPrefab("PoofFX", Color::White());
     world->poofFXNight = EffectPrefab("PoofFXNight", Color(0.5f, 0.9f, 1, 1));
     world->coinPickUp = EffectPrefab("CoinPickUp", Color(1, 0.85f, 0.2f, 1));
@@ -601,29 +605,15 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     Stretch(list);
     AddImage(list, "UI/GamesListBackground");
     list->AddComponent<PopupController>()->popupType = Popups::Games;
-    struct Entry {
-        const char* name;
-        void (World::*play)();
-    };
-    const Entry entries[] = {{"Coloring", &World::PlayDrawing},
-                             {"Dancing", &World::PlayDancingMiniGame},
-                             {"Zerizezaziduzira", &World::PlayZerizezaziduzira},
-                             {"JaxWoodSquares", &World::PlayJaxWoodSquares}};
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = entries[i].name;
-        GameObject* entry = CreateButton(name + "Game", list->transform(), "UI/Games/" + name, name,
-                                         Call(h, entries[i].play));
-        Place(entry, {0.2f + 0.2f * static_cast<float>(i), 0.5f}, {320, 320});
-    }
+    BuildGamesList(world, list->transform(), games->transform());
     GameObject* closeList =
         CreateButton("Close", list->transform(), "UI/CloseButton", "X", Call(h, &World::GamesClose));
     Place(closeList, {1, 1}, {110, 110}, {-80, -80});
     list->SetActive(false);
     world->uiGamesList = list;
 
-    auto* gamesManager = GameObject::Create("GamesManager")->AddComponent<GamesManager>();
+    GamesManager* gamesManager = world->gamesManager.Get();
     gamesManager->gamesNotification = AddBadge(games, NotificationType::NewGame);
-    world->gamesManager = gamesManager;
 
     // The shop panel; it hides itself when it wakes (the shop starts closed). A card with the next
     // ball, how many were bought, and the buy button with the price.
@@ -730,6 +720,7 @@ void BuildGameScene(engine::Scene&) {
     world->_uiContainer = container->transform();
     BuildTitleMenu(world, h, container->transform());
     BuildRoomUi(world, h, container->transform());
+    BuildRoomClueHunt(world, GameObject::Find("Room")->transform());
     BuildPrivacyPage(world, h, container->transform());
 
     // The white backdrop behind a ball that opens: in front of the room, behind the opening ball
