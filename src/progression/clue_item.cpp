@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
@@ -104,6 +105,7 @@ void ClueItem::CollectClue() {
     if (!capsule || !capsule->EmptyContainer()) return;
     if (engine::Collider2D* c = Collider()) c->SetEnabled(false);
     isFound = true;
+    engine::Log::Info("ClueItem: " + clueName + " found");
     SetClueParent();
     capsule->EnableMatchinClues();
     capsule->TryHideSpyGlass();

@@ -108,7 +108,7 @@ void BuildClues(World* world, Transform* room) {
         const char* name;
         float x, y;
     };
-    const Spot spots[] = {{"Star1", -12, 3.2f}, {"Star2", 4, 5.2f}, {"Moon1", -20, 4.6f},
+    const Spot spots[] = {{"Star1", -5, 4.2f}, {"Star2", 5, 4.6f}, {"Moon1", -20, 4.6f},
                           {"Moon2", 12, 2.8f},  {"Heart1", -6, 5.6f}, {"Heart2", 15, 5.0f}};
     std::vector<ClueItem*> clues;
     for (const Spot& s : spots) {
