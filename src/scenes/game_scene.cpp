@@ -720,7 +720,8 @@ void BuildGameScene(engine::Scene&) {
     world->_uiContainer = container->transform();
     BuildTitleMenu(world, h, container->transform());
     BuildRoomUi(world, h, container->transform());
-    BuildRoomClueHunt(world, GameObject::Find("Room")->transform());
+    // The side walls stand in the room.
+    BuildRoomClueHunt(world, world->leftWall->parent());
     BuildPrivacyPage(world, h, container->transform());
 
     // The white backdrop behind a ball that opens: in front of the room, behind the opening ball

@@ -204,7 +204,7 @@ void BuildMagnifier(World* world, Transform* room) {
 
 // The six locks, each opening at its furniture level and widening the room.
 void BuildLocks(Transform* room) {
-    GameObject* controllerObject = GameObject::Find("Room/LockAreaController");
+    Transform* controllerObject = room->Find("LockAreaController");
     auto* controller = controllerObject ? controllerObject->GetComponent<LockAreaController>() : nullptr;
     if (!controller) return;
     using Area = LockAreaController::Area;
@@ -357,8 +357,7 @@ void BuildGamesList(World* world, Transform* list, Transform* gamesButton) {
         auto* selection = gamesButton->gameObject()->AddComponent<MinigameSelection>();
         selection->effect = shine;
         selection->SetEnabled(false);
-        if (GameObject* c = GameObject::Find("Room/LockAreaController"))
-            if (auto* controller = c->GetComponent<LockAreaController>()) controller->shineFX = selection;
+        if (LockAreaController* controller = LockAreaController::instance.Get()) controller->shineFX = selection;
     }
 }
 

@@ -1,5 +1,6 @@
 list(APPEND TEST_SOURCES
   progression/ball_shop_test.cpp
+  progression/clue_hunt_test.cpp
   progression/coins_bar_test.cpp
   progression/zuzu_ball_test.cpp
 )
