@@ -98,7 +98,9 @@ float LockedArea::ArcDegrees(int toyGiftIndex) const {
                                        LockAreaController::AreaName(area), unlockFurnitureID));
         return 0;
     }
-    return static_cast<float>(toyGiftIndex - 1 - p) / static_cast<float>(unlockFurnitureID - p) * 360.0f;
+    // Before the previous area's threshold the arc is empty, never negative.
+    const float share = static_cast<float>(toyGiftIndex - 1 - p) / static_cast<float>(unlockFurnitureID - p);
+    return std::clamp(share, 0.0f, 1.0f) * 360.0f;
 }
 
 void LockedArea::Start() {
