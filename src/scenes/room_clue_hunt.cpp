@@ -337,6 +337,7 @@ void BuildGamesList(World* world, Transform* list, Transform* gamesButton) {
         });
         engine::Text* count = Label(locked, std::to_string(e.dolls) + " dolls", 40);
         count->color = Color::White();
+        count->alignment = engine::TextAnchor::LowerCenter;
         gameButton->play = playButton;
         gameButton->background = background;
         gameButton->inactiveClickHandler = lockedGroup;
