@@ -13,6 +13,18 @@ float Hint::NewInterval() const {
     return repeatInterval + static_cast<float>(engine::Random::Range(-2, 2));
 }
 
+Hint* Hint::Attach(engine::GameObject* target, HintType hintType, engine::Animator* hintAnimator,
+                  const std::string& clip) {
+    if (!target) return nullptr;
+    engine::GameObject* go = engine::GameObject::Create("Hint", target->transform());
+    auto* hint = go->AddComponent<Hint>();
+    hint->animator = hintAnimator;
+    hint->animationClip = clip;
+    hint->type = hintType;
+    hint->state = HintState::Enable;
+    return hint;
+}
+
 void Hint::Start() {
     finalRepeatInterval = NewInterval();
     if (state == HintState::Enable) HintManager::ManageHint(this);

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Animator;
-}
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
@@ -42,6 +43,11 @@ public:
     void DestroyHint();
     // repeatInterval + a whole number from -2 to 1.
     float NewInterval() const;
+
+    // A hint of `hintType` on a new child "Hint" of `target` (a ball or a gift box), enabled: it
+    // plays the animator's state `clip` and leaves the manager when the target is destroyed.
+    static Hint* Attach(engine::GameObject* target, HintType hintType, engine::Animator* hintAnimator,
+                        const std::string& clip);
 
     void Start() override;
     void Update() override;

@@ -275,12 +275,7 @@ engine::Prefab VobbleBallPrefab() {
                               animator->controller = controller;
 
                               // "Tap me": a hop now and then while the ball waits (one hint in the room at a time).
-                              GameObject* hintObject = GameObject::Create("Hint", root.transform());
-                              auto* hint = hintObject->AddComponent<Hint>();
-                              hint->animator = animator;
-                              hint->animationClip = "Hint";
-                              hint->type = HintType::HintTapEgg;
-                              hint->state = HintState::Enable;
+                              Hint::Attach(&root, HintType::HintTapEgg, animator, "Hint");
 
                               auto* ball = root.AddComponent<ZuzuBall>();
                               ball->timer = timer;
