@@ -203,10 +203,12 @@ void BuildMagnifier(World* world, Transform* room) {
 }
 
 // The six locks, each opening at its furniture level and widening the room.
-void BuildLocks(Transform* room) {
+void BuildLocks(World* world, Transform* room) {
     Transform* controllerObject = room->Find("LockAreaController");
     auto* controller = controllerObject ? controllerObject->GetComponent<LockAreaController>() : nullptr;
     if (!controller) return;
+    // A press on a lock lights the games sign.
+    if (GameObject* games = world->uiGames.Get()) controller->shineFX = games->GetComponent<MinigameSelection>();
     using Area = LockAreaController::Area;
     struct Lock {
         Area area;
@@ -222,15 +224,16 @@ void BuildLocks(Transform* room) {
     for (const Lock& l : locks) {
         const std::string name = LockAreaController::AreaName(l.area);
         GameObject* go = Child("Lock_" + name, room, {l.x, 2.2f, 4});
-        go->AddComponent<engine::BoxCollider2D>()->SetSize({1.6f, 2});
-        go->AddComponent<LockedAreaButton>();
+        // The look takes the presses: a lock still hidden is not there for the finger.
         GameObject* look = Child("Look", go->transform());
+        look->AddComponent<engine::BoxCollider2D>()->SetSize({1.2f, 1.4f});
+        look->AddComponent<LockedAreaButton>();
         auto* lockSprite = look->AddComponent<engine::SpriteRenderer>();
         lockSprite->sortingOrder = 3;
         auto* loading = look->AddComponent<ManualLoading>();
         loading->spriteRenderer = lockSprite;
         loading->path = "Room/Lock";
-        look->transform()->SetLocalScale({1.4f, 1.4f, 1});
+        go->transform()->SetLocalScale({1.4f, 1.4f, 1});
         GameObject* arc = Child("Arc", look->transform(), {0, 0, -0.01f});
         arc->transform()->SetLocalScale({0.8f, 0.8f, 1});
         auto* arcSprite = AddSprite(arc, "Room/LockArc", Color(0.3f, 0.9f, 0.4f, 1), 4);
@@ -293,7 +296,7 @@ void BuildRoomClueHunt(World* world, Transform* room) {
     world->prefabCapsule = CapsulePrefab(world->prefabVobbleBall);
     BuildClues(world, room);
     BuildMagnifier(world, room);
-    BuildLocks(room);
+    BuildLocks(world, room);
     GameObject::Create("HintManager")->AddComponent<HintManager>();
 }
 
@@ -358,7 +361,6 @@ void BuildGamesList(World* world, Transform* list, Transform* gamesButton) {
         auto* selection = gamesButton->gameObject()->AddComponent<MinigameSelection>();
         selection->effect = shine;
         selection->SetEnabled(false);
-        if (LockAreaController* controller = LockAreaController::instance.Get()) controller->shineFX = selection;
     }
 }
 

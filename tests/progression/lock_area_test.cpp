@@ -5,12 +5,14 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/event_data.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "foundation/saved_data.h"
 #include "progression/ball_shop_controller.h"
 #include "progression/games_manager.h"
 #include "progression/house_room_fixture.h"
+#include "progression/minigame_selection.h"
 #include "progression/new_item_notification.h"
 #include "world/manual_loading.h"
 #include "world/world.h"
@@ -52,6 +54,29 @@ TEST_F(LockAreaTest, WithThreeFurnitureGiftsTheAreasUpToTheSecondOpenAndTheNextS
     EXPECT_TRUE(bedroom->lockLoading->gameObject()->activeSelf()) << "its previous area is open: the lock shows";
     EXPECT_FALSE(Lock(LockAreaController::Area::POOL_AREA)->lockLoading->gameObject()->activeSelf())
         << "the patio before it is locked: the pool's lock stays hidden";
+}
+
+TEST_F(LockAreaTest, AShownLockPressedOpensTheGamesListAndLightsTheGamesSign) {
+    SeedDoll("Mimsel");
+    SavedData::SetInt("ToyGiftIndex", 3);
+    SavedData::SetInt("GamesUnlocked", 1);
+    LoadHouse();
+    StartRoom();
+    engine::Transform* bedroom = Lock(LockAreaController::Area::BEDROOM_AREA)->transform()->Find("Look");
+    ASSERT_TRUE(bedroom && bedroom->gameObject()->activeInHierarchy()) << "the bedroom's lock shows";
+    engine::GameObject* look = bedroom->gameObject();
+    EXPECT_FALSE(Lock(LockAreaController::Area::POOL_AREA)->transform()->Find("Look")->gameObject()->activeInHierarchy())
+        << "a hidden lock takes no press";
+    auto* button = look->GetComponent<LockedAreaButton>();
+    engine::PointerEventData e;
+    button->OnPointerDown(e);
+    StepSeconds(0.3f);
+    EXPECT_LT(look->transform()->localScale().x, 1.0f);
+    button->OnPointerUp(e);
+    EXPECT_TRUE(world().uiGamesList->activeSelf());
+    EXPECT_TRUE(LockAreaController::instance->shineFX->enabled());
+    StepSeconds(0.4f);
+    EXPECT_NEAR(look->transform()->localScale().x, 1.0f, 1e-4);
 }
 
 TEST_F(LockAreaTest, TheArcIsTheShareOfTheWayFromThePreviousThresholdAndZeroForAnEqualOne) {
