@@ -19,6 +19,7 @@
 #include "engine/render/world_text.h"
 #include "engine/skeleton/animator.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -56,6 +57,7 @@
 #include "world/nav_btn.h"
 #include "world/sound_controller.h"
 #include "world/ui_pulsate.h"
+#include "world/visual/scale_by_z.h"
 #include "world/trash_behaviour.h"
 #include "world/world.h"
 
@@ -302,13 +304,48 @@ engine::Prefab FlyingCoinPrefab() {
     return prefab;
 }
 
+// A gift box: the touch box, and the looks container (depth-scaled, so the box breathes through
+// it) with one look per kind in look order, each standing on the floor; the box shows one.
 engine::Prefab GiftBoxPrefab() {
     return engine::Prefab{"GiftBox", [](GameObject& root) {
                               root.tag = "Gift";
-                              root.AddComponent<engine::SpriteRenderer>()->sprite =
-                                  engine::Sprites::Get("Room/GiftBox");
-                              root.AddComponent<engine::BoxCollider2D>()->SetSize({1.2f, 1.2f});
-                              root.AddComponent<Giftbox>();
+                              auto* box = root.AddComponent<engine::BoxCollider2D>();
+                              box->SetSize({1.2f, 1.2f});
+                              box->SetOffset({0, 0.6f});
+                              GameObject* looks = GameObject::Create("Looks", root.transform());
+                              auto* depth = looks->AddComponent<ScaleByZ>();
+                              const struct {
+                                  const char* name;
+                                  float w, h;
+                              } kinds[] = {{"Coins", 1.0f, 0.9f},      {"ItemLevel", 1.1f, 1.1f},
+                                           {"BigGift", 1.4f, 1.3f},    {"EyeSpy", 1.1f, 1.2f},
+                                           {"ClothesRack", 0.9f, 1.5f}, {"DiscoBall", 1.1f, 1.1f},
+                                           {"SmallGift", 0.8f, 0.8f}};
+                              for (const auto& kind : kinds) {
+                                  const std::string path = std::string("Room/Gift/") + kind.name;
+                                  engine::Sprites::Register(path, static_cast<int>(kind.w * 100),
+                                                            static_cast<int>(kind.h * 100), 100, {0.5f, 0});
+                                  GameObject* look = GameObject::Create(kind.name, looks->transform());
+                                  look->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get(path);
+                                  look->SetActive(false);
+                              }
+                              auto* gift = root.AddComponent<Giftbox>();
+                              gift->scaleSmoothTime = 0.15f;
+                              gift->scaleByZ = depth;
+
+                              // "Open me": the box wobbles now and then while it waits (one hint in
+                              // the room at a time); its hint goes with it when it opens.
+                              auto controller = std::make_shared<engine::AnimatorController>();
+                              controller->AddState("Idle", 1, true).AddState("Hint", 0.6f, false, "Idle");
+                              controller->AddEvent("Hint", 0, "Wobble");
+                              auto* animator = root.AddComponent<engine::Animator>();
+                              animator->controller = controller;
+                              engine::Handle<Transform> wobbling(looks->transform());
+                              animator->AddEventHandler("Wobble", [wobbling](const std::string&) {
+                                  if (Transform* t = wobbling.Get())
+                                      engine::Tweens::PunchRotation(t, {0, 0, 10}, 0.5f, 6).SetTarget(t);
+                              });
+                              Hint::Attach(&root, HintType::HintTapGift, animator, "Hint");
                           }};
 }
 
@@ -407,6 +444,7 @@ void BuildRoom(World* world) {
     world->coinPickUp = EffectPrefab("CoinPickUp", Color(1, 0.85f, 0.2f, 1));
     world->coinPickUpNight = EffectPrefab("CoinPickUpNight", Color(0.6f, 1, 0.4f, 1));
     world->prefabFXStars = EffectPrefab("FXStars", Color(1, 1, 0.6f, 1));
+    world->prefabFXStarsNight = EffectPrefab("FXStarsNight", Color(0.7f, 0.5f, 1, 1));
     world->toyInteractFX = EffectPrefab("ToyInteractFX", Color(1, 0.6f, 0.9f, 1));
     world->animationCurves = {engine::AnimationCurve::EaseInOut(0, 0, 1, 1)};
     // Ball x positions by doll id, spread over the room's first width (x from -29 to 19).

@@ -13,6 +13,7 @@
 #include "foundation/saved_data.h"
 #include "progression/ball_shop_controller.h"
 #include "progression/clue_item.h"
+#include "progression/hint_manager.h"
 #include "progression/house_room_fixture.h"
 #include "progression/item_spy_glass.h"
 #include "progression/timer.h"
@@ -254,6 +255,30 @@ TEST_F(ClueHuntTest, KeyAInDeveloperModeThrowsToAFreeSpotAndNothingWhenEverySpot
     EXPECT_TRUE(Capsule()->throwPending());
     StepSeconds(2);
     EXPECT_EQ(Balls().size(), 1u) << "landed";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using HintsInTheRoomTest = testing::HouseRoomTest;
+
+TEST_F(HintsInTheRoomTest, BallsAndGiftBoxesRegisterOneHintEachAndAGoneBoxTakesItsHintAlong) {
+    EnterRoom();  // the free ball
+    world().CreateGift(GiftboxType::Coins, true, {2, 0, -0.5f}, 10);
+    Step(2);
+    HintManager* hints = HintManager::instance.Get();
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->eggHints.size(), 1u);
+    ASSERT_EQ(hints->giftHints.size(), 1u);
+    engine::GameObject* box = world().listGifts.list.back().go.Get();
+    ASSERT_NE(box, nullptr);
+    engine::Object::Destroy(box);
+    Step();
+    EXPECT_TRUE(hints->giftHints.empty()) << "the box's hint left with it";
+    HintManager::ResetGiftHintTimers();  // nothing left to write into
 }
 
 }  // namespace
