@@ -1,17 +1,39 @@
 #include "progression/hint.h"
 
+#include <random>
+
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/skeleton/animator.h"
 #include "progression/hint_manager.h"
 
 namespace game {
+namespace {
 
-float Hint::NewInterval() const {
-    // Whole numbers from -2 to 1: integer draws leave out the upper bound.
-    return repeatInterval + static_cast<float>(engine::Random::Range(-2, 2));
+// The hints draw from a source of their own: a ball or a gift box in the room must not change what
+// the shared source gives the dolls (a seeded run stays the run it was). Repeatable runs and tests
+// start it from a fixed seed, others from the device.
+struct HintRandom {
+    std::mt19937 generator;
+    bool seeded = false;
+};
+
+// A whole number from -2 to 1.
+int Spread() {
+    static engine::ResettableState<HintRandom> state;
+    HintRandom& r = state.Get();
+    if (!r.seeded) {
+        r.generator.seed(engine::Application::isRepeatable() ? 20260301u : std::random_device{}());
+        r.seeded = true;
+    }
+    return std::uniform_int_distribution<int>(-2, 1)(r.generator);
 }
+
+}  // namespace
+
+float Hint::NewInterval() const { return repeatInterval + static_cast<float>(Spread()); }
 
 Hint* Hint::Attach(engine::GameObject* target, HintType hintType, engine::Animator* hintAnimator,
                   const std::string& clip) {
@@ -38,7 +60,7 @@ void Hint::Enable() {
 void Hint::Disable() { state = HintState::Disable; }
 
 void Hint::Init(HintType hintType, float repeat, float wait) {
-    if (repeat != 0) finalRepeatInterval = repeat + static_cast<float>(engine::Random::Range(-2, 2));
+    if (repeat != 0) finalRepeatInterval = repeat + static_cast<float>(Spread());
     if (wait != 0) waitTime = wait;
     type = hintType;
     repeatIntervalTimer = repeatInterval;

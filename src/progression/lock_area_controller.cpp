@@ -123,11 +123,12 @@ void LockedArea::Start() {
 }
 
 void LockedArea::UnlockArea() {
+    const bool wasOpen = IsUnlocked();
     Kelvanto::SavedData::SetInt(LockAreaController::AreaName(area), 1);
     gameObject()->SetActive(false);
     if (LockAreaController* c = controller.Get()) c->IncreaseRoomWidth(roomWidthLeft, roomWidthRight);
     for (const auto& part : mapPartsToUnlock) EnableLoading(part);
-    engine::Log::Info(std::string("LockedArea: ") + LockAreaController::AreaName(area) + " is open");
+    if (!wasOpen) engine::Log::Info(std::string("LockedArea: ") + LockAreaController::AreaName(area) + " is open");
 }
 
 void LockedArea::TryActivateLock() {

@@ -217,9 +217,11 @@ void BuildLocks(World* world, Transform* room) {
         float x;
         int previous;  // index into this table, -1 none
     };
-    const Lock locks[] = {{Area::GLAMN_AREA, 1, 35, 0, -25, -1},    {Area::KITCHEN_AREA, 2, 45, 0, -31, 0},
-                          {Area::BEDROOM_AREA, 4, 60, 0, -41, 1},   {Area::PATIO_AREA, 6, 0, 60, 16, -1},
-                          {Area::POOL_AREA, 8, 0, 95, 56, 3},       {Area::EGG_CHAIR_AREA, 10, 0, 103.3f, 91, 4}};
+    // The widths an open area allows stay within what the room's furniture gives it at that point
+    // (its first width, 29 left and 19 right): the furniture gifts widen the room themselves.
+    const Lock locks[] = {{Area::GLAMN_AREA, 1, 29, 0, -25, -1},    {Area::KITCHEN_AREA, 2, 29, 0, -31, 0},
+                          {Area::BEDROOM_AREA, 4, 29, 0, -41, 1},   {Area::PATIO_AREA, 6, 0, 19, 16, -1},
+                          {Area::POOL_AREA, 8, 0, 19, 56, 3},       {Area::EGG_CHAIR_AREA, 10, 0, 19, 91, 4}};
     std::vector<LockedArea*> made;
     for (const Lock& l : locks) {
         const std::string name = LockAreaController::AreaName(l.area);

@@ -6,4 +6,5 @@ list(APPEND GAME_SOURCES
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
   scenes/room_clue_hunt.cpp
+  scenes/popup_templates.cpp
 )

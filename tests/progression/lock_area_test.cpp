@@ -45,8 +45,15 @@ TEST_F(LockAreaTest, WithThreeFurnitureGiftsTheAreasUpToTheSecondOpenAndTheNextS
     EXPECT_EQ(SavedData::GetInt("GLAMN_AREA", 0), 1);
     EXPECT_EQ(SavedData::GetInt("KITCHEN_AREA", 0), 1);
     EXPECT_FALSE(SavedData::HasKey("BEDROOM_AREA"));
-    EXPECT_FLOAT_EQ(LockAreaController::instance->roomWidthLeft, 45);
-    EXPECT_FLOAT_EQ(world().roomWidthLeft, 45) << "the open kitchen widens the room";
+    LockAreaController* areas = LockAreaController::instance.Get();
+    EXPECT_FLOAT_EQ(areas->roomWidthLeft, Lock(LockAreaController::Area::BEDROOM_AREA)->thisUnlockedAfter->roomWidthLeft)
+        << "the open kitchen's width";
+    // An open area's width is a lower bound of the room's.
+    areas->IncreaseRoomWidth(50, 0);
+    world().ExtendRoom();
+    EXPECT_FLOAT_EQ(world().roomWidthLeft, 50);
+    areas->IncreaseRoomWidth(40, 0);
+    EXPECT_FLOAT_EQ(areas->roomWidthLeft, 50) << "only ever raised";
     LockedArea* bedroom = Lock(LockAreaController::Area::BEDROOM_AREA);
     ASSERT_NE(bedroom, nullptr);
     // (3 - 1 - 2) / (4 - 2) of the way from the kitchen's threshold.
@@ -107,7 +114,7 @@ TEST_F(LockAreaTest, AThresholdItemUnlockedByAGiftOpensItsAreaEarly) {
     StartRoom();
     EXPECT_EQ(SavedData::GetInt("PATIO_AREA", 0), 1);
     EXPECT_FALSE(SavedData::HasKey("KITCHEN_AREA"));
-    EXPECT_FLOAT_EQ(world().roomWidthRight, 60);
+    EXPECT_FLOAT_EQ(LockAreaController::instance->roomWidthRight, 19);
 }
 
 TEST_F(LockAreaTest, AGiftThatReachesAThresholdOpensItsAreaAtOnce) {

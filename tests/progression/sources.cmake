@@ -6,5 +6,7 @@ list(APPEND TEST_SOURCES
   progression/hint_test.cpp
   progression/items_display_test.cpp
   progression/lock_area_test.cpp
+  progression/popup_controller_test.cpp
+  progression/popup_family_test.cpp
   progression/zuzu_ball_test.cpp
 )
