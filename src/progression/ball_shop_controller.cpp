@@ -257,6 +257,24 @@ std::optional<AnimalData> BallShopController::RandomAnimal() {
     return data;
 }
 
+std::optional<SpawnData> BallShopController::TakeRandomEntry() {
+    if (availableBallItemsData.empty()) return std::nullopt;
+    const int count = static_cast<int>(availableBallItemsData.size());
+    const size_t index = static_cast<size_t>(std::clamp(engine::Random::Range(0, count), 0, count - 1));
+    const SpawnData entry = availableBallItemsData[index];
+    availableBallItemsData.erase(availableBallItemsData.begin() + static_cast<std::ptrdiff_t>(index));
+    ++ownedCount;
+    return entry;
+}
+
+void BallShopController::SaveHandedOut(const std::string& entryName) {
+    if (BallShopController* shop = instance.Get())
+        for (SpawnData& item : shop->ballItemsData)
+            if (item.name == entryName) item.owned = true;
+    SavedData::SetInt("Shop_" + entryName, 1);
+    TryDisableShopButton();
+}
+
 bool BallShopController::IsAvailableBallsLeft() { return !availableBallItemsData.empty(); }
 
 void BallShopController::TryRemoveSpawnedItems() {

@@ -88,6 +88,10 @@ public:
     static bool SpawnBall(std::optional<engine::Vector3> position);
     // A random doll of the pool for the capsule's ball; none when the pool is empty.
     static std::optional<AnimalData> RandomAnimal();
+    // A random entry for the capsule's ball: out of the live pool (counted as owned), not yet saved
+    // as handed out; SaveHandedOut does that once its ball has landed. nullopt: the pool is empty.
+    static std::optional<SpawnData> TakeRandomEntry();
+    static void SaveHandedOut(const std::string& entryName);
     static bool IsAvailableBallsLeft();
     // Takes out of the pool every entry already saved as handed out.
     static void TryRemoveSpawnedItems();

@@ -12,6 +12,12 @@ list(APPEND GAME_SOURCES
   progression/zuzu_ball.cpp
   progression/zuzu_ball_anim_controller.cpp
   progression/item_spy_glass.cpp
+  progression/item_behaviour.cpp
+  progression/clue_item.cpp
+  progression/vobble_capsule.cpp
+  progression/hint.cpp
+  progression/hint_manager.cpp
+  progression/minigame_selection.cpp
   progression/new_item_notification.cpp
   progression/popup_controller.cpp
   progression/popup_base.cpp

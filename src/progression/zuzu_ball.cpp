@@ -17,6 +17,7 @@
 #include "engine/tween/tweens.h"
 #include "foundation/saved_data.h"
 #include "progression/ball_shop_controller.h"
+#include "progression/hint.h"
 #include "progression/item_spy_glass.h"
 #include "progression/timer.h"
 #include "progression/zuzu_ball_anim_controller.h"
@@ -115,7 +116,14 @@ void ZuzuBall::Prepare() {
     transform()->SetLocalScale({1, 1, 1});
     gameObject()->SetActive(true);
     if (Timer* t = timer.Get()) t->gameObject()->SetActive(false);
-    animalData = BallShopController::RandomAnimal();
+    // Out of the live pool, but saved as handed out only when the ball lands (OnEggSpawned): a game
+    // left mid-throw keeps the doll in the pool.
+    animalData.reset();
+    poolEntryName.clear();
+    if (std::optional<SpawnData> entry = BallShopController::TakeRandomEntry()) {
+        animalData = AnimalData(entry->dollType, DollLifeTypes::Adult);
+        poolEntryName = entry->name;
+    }
     SetBallSkin();
 }
 
@@ -123,6 +131,7 @@ void ZuzuBall::OnEggSpawned() {
     if (!animalData) return;
     World* world = World::instance.Get();
     const std::string name = DollTypesName(animalData->type);
+    if (!poolEntryName.empty()) BallShopController::SaveHandedOut(poolEntryName);
     if (world) world->SavePosition(name, transform()->position());
     SavedData::SetInt(name + "_ballFromCapsule", 1);
     SavedData::SetString(name + "_spawnedPosition", assignedPosition.animationName);
@@ -215,7 +224,10 @@ void ZuzuBall::OnPointerClick(engine::PointerEventData&) {
 
 void ZuzuBall::BeginOpening() {
     opening_ = true;
-    assignedPosition.taken = false;  // the capsule's slot is free again
+    if (Hint* hint = gameObject()->GetComponentInChildren<Hint>(true)) hint->Disable();
+    // The capsule's landing spot is free again.
+    VobbleCapsule::FreeSpawnPosition(assignedPosition.animationName);
+    assignedPosition.taken = false;
     ItemSpyGlass::TryEnableSpyGlass();
     state = BallState::InCapsule;
     if (engine::Animator* a = animator.Get()) a->SetTrigger("End");

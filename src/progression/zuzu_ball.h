@@ -54,6 +54,8 @@ public:
     engine::Handle<engine::Transform> pivot;
     engine::Handle<Timer> timer;
     VobbleCapsule::SpawnPosition assignedPosition;
+    // The shop pool's entry a capsule ball holds ("doll <n>"), saved as handed out when it lands.
+    std::string poolEntryName;
     int tapToHatchCount = 4;
     float tapToHatchCooldown = 0;
     int tapToHatchCounter = 0;

@@ -20,6 +20,7 @@
 #include "engine/render/world_text.h"
 #include "engine/skeleton/animator.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -35,6 +36,7 @@
 #include "minigames/colouring/painting.h"
 #include "progression/coins_bar.h"
 #include "progression/games_manager.h"
+#include "progression/hint.h"
 #include "progression/giftbox.h"
 #include "progression/lock_area_controller.h"
 #include "progression/new_item_notification.h"
@@ -45,6 +47,7 @@
 #include "scenes/debug_console_scene.h"
 #include "scenes/popup_templates.h"
 #include "scenes/room_black_light.h"
+#include "scenes/room_clue_hunt.h"
 #include "scenes/room_furniture.h"
 #include "world/camera_movement.h"
 #include "world/dancing_manager.h"
@@ -241,12 +244,17 @@ engine::Prefab VobbleBallPrefab() {
                               auto controller = std::make_shared<engine::AnimatorController>();
                               controller->AddState("Idle", 1, true)
                                   .AddState("Jump", 0.6f, false, "Idle")
-                                  .AddState("End", 1.2f, false);
+                                  .AddState("End", 1.2f, false)
+                                  .AddState("Hint", 0.6f, false, "Idle");
                               controller->AddEvent("Jump", 0, "Jump");
+                              controller->AddEvent("Hint", 0, "Jump");
                               controller->AddTransition("Idle", "Jump", "Jump");
                               controller->AddTransition("", "End", "End");
                               auto* animator = root.AddComponent<engine::Animator>();
                               animator->controller = controller;
+
+                              // "Tap me": a hop now and then while the ball waits (one hint in the room at a time).
+                              Hint::Attach(&root, HintType::HintTapEgg, animator, "Hint");
 
                               auto* ball = root.AddComponent<ZuzuBall>();
                               ball->timer = timer;
@@ -301,13 +309,20 @@ engine::Prefab GiftBoxPrefab() {
                               auto* gift = root.AddComponent<Giftbox>();
                               gift->scaleSmoothTime = 0.15f;
                               gift->scaleByZ = depth;
-                          }};
-}
 
-engine::Prefab CapsulePrefab() {
-    return engine::Prefab{"Capsule", [](GameObject& root) {
-                              root.AddComponent<engine::SpriteRenderer>()->sprite =
-                                  engine::Sprites::Get("Room/Capsule");
+                              // "Open me": the box wobbles now and then while it waits (one hint in
+                              // the room at a time); its hint goes with it when it opens.
+                              auto controller = std::make_shared<engine::AnimatorController>();
+                              controller->AddState("Idle", 1, true).AddState("Hint", 0.6f, false, "Idle");
+                              controller->AddEvent("Hint", 0, "Wobble");
+                              auto* animator = root.AddComponent<engine::Animator>();
+                              animator->controller = controller;
+                              engine::Handle<Transform> wobbling(looks->transform());
+                              animator->AddEventHandler("Wobble", [wobbling](const std::string&) {
+                                  if (Transform* t = wobbling.Get())
+                                      engine::Tweens::PunchRotation(t, {0, 0, 10}, 0.5f, 6).SetTarget(t);
+                              });
+                              Hint::Attach(&root, HintType::HintTapGift, animator, "Hint");
                           }};
 }
 
@@ -408,7 +423,6 @@ void BuildRoom(World* world) {
     world->prefabVobbleBall = VobbleBallPrefab();
     world->prefabCoin = FlyingCoinPrefab();
     world->prefabGiftCoins = GiftBoxPrefab();
-    world->prefabCapsule = CapsulePrefab();
     world->poofFX = EffectPrefab("PoofFX", Color::White());
     world->poofFXNight = EffectPrefab("PoofFXNight", Color(0.5f, 0.9f, 1, 1));
     world->coinPickUp = EffectPrefab("CoinPickUp", Color(1, 0.85f, 0.2f, 1));
@@ -611,20 +625,7 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     listPopup->popupType = Popups::Games;
     listPopup->animateIn = false;
     engine::Handle<PopupController> listHandle(listPopup);
-    struct Entry {
-        const char* name;
-        void (World::*play)();
-    };
-    const Entry entries[] = {{"Coloring", &World::PlayDrawing},
-                             {"Dancing", &World::PlayDancingMiniGame},
-                             {"Zerizezaziduzira", &World::PlayZerizezaziduzira},
-                             {"JaxWoodSquares", &World::PlayJaxWoodSquares}};
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = entries[i].name;
-        GameObject* entry = CreateButton(name + "Game", list->transform(), "UI/Games/" + name, name,
-                                         Call(h, entries[i].play));
-        Place(entry, {0.2f + 0.2f * static_cast<float>(i), 0.5f}, {320, 320});
-    }
+    BuildGamesList(world, list->transform(), games->transform());
     GameObject* closeList =
         CreateButton("Close", list->transform(), "UI/CloseButton", "X", [listHandle] {
             if (PopupController* p = listHandle.Get()) p->ButtonPress();
@@ -633,9 +634,8 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     list->SetActive(false);
     world->uiGamesList = list;
 
-    auto* gamesManager = GameObject::Create("GamesManager")->AddComponent<GamesManager>();
+    GamesManager* gamesManager = world->gamesManager.Get();
     gamesManager->gamesNotification = AddBadge(games, NotificationType::NewGame);
-    world->gamesManager = gamesManager;
 
     // The shop panel; it hides itself when it wakes (the shop starts closed). A card with the next
     // ball, how many were bought, and the buy button with the price.
@@ -749,6 +749,8 @@ void BuildGameScene(engine::Scene&) {
     world->_uiContainer = container->transform();
     BuildTitleMenu(world, h, container->transform());
     BuildRoomUi(world, h, container->transform());
+    // The side walls stand in the room.
+    BuildRoomClueHunt(world, world->leftWall->parent());
     BuildPrivacyPage(world, h, container->transform());
 
     // The white backdrop behind a ball that opens: in front of the room, behind the opening ball

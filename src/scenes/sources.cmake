@@ -6,6 +6,7 @@ list(APPEND GAME_SOURCES
   scenes/minigame_stand_in_scene.cpp
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
+  scenes/room_clue_hunt.cpp
   scenes/popup_templates.cpp
 )
 list(APPEND GAME_SOURCES

@@ -31,6 +31,7 @@ namespace game {
 
 class BallShopController;
 class CameraMovement;
+class ClueItem;
 class CoinsBar;
 class Foreground;
 class GamesManager;
@@ -194,6 +195,8 @@ public:
     std::vector<int> animalIds;
     std::vector<engine::Handle<DollBehaviour>> dolls;
     std::vector<engine::Handle<ZuzuBall>> zuzuBalls;
+    // The room's hidden clues in reveal order (the clue hunt, VobbleCapsule).
+    std::vector<engine::Handle<ClueItem>> clueItems;
     // Ball x positions by doll id.
     std::vector<float> eggPositions;
     // Hatch seconds of a new ball by the number of dolls handed out (ZuzuBall::InitTimer).

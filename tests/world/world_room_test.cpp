@@ -570,12 +570,15 @@ TEST_F(RoomTest, DollsLiveInAFurnishedRoomWithoutErrors) {
     for (size_t level = 0; level < gifts; ++level)
         EXPECT_EQ(SavedData::GetInt("SortedItemUnlocked" + std::to_string(level), 0), 1);
     ASSERT_EQ(world().dolls.size(), 3u);
+    // Every area opened with the furniture: the room reaches its widest.
+    EXPECT_GT(world().roomWidthRight, 19.0f);
     StepSeconds(20);
+    const float left = world().leftWall->position().x, right = world().rightWall->position().x;
     for (const auto& doll : world().dolls) {
         ASSERT_TRUE(doll);
         const Vector3 p = doll->transform()->position();
-        EXPECT_GT(p.x, -28.0f);
-        EXPECT_LT(p.x, 18.0f);
+        EXPECT_GT(p.x, left);
+        EXPECT_LT(p.x, right);
     }
     for (const std::string& line : logLines()) EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
 }

@@ -178,6 +178,7 @@ TEST_F(HouseTest, BackFromTheRoomReloadsTheHouseOnItsTitleMenu) {
 
 TEST_F(HouseTest, AMinigameEntryLeavesForItsSceneAndTheReturnGoesStraightIntoTheRoom) {
     Kelvanto::SavedData::SetInt("GamesUnlocked", 1);  // the games button shows only then
+    Kelvanto::SavedData::SetInt("Zarabel", 1);        // one hatched doll opens the colouring book
     EnterRoom();
     Tap("Canvas/UIContainer/UIGame/NoDecorate/GamesButton");
     EXPECT_TRUE(Active(world().uiGamesList));

@@ -16,6 +16,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/region_renderer.h"
 #include "engine/render/render_queue.h"
@@ -615,6 +616,60 @@ void SdlRenderer::DrawSprite(const std::shared_ptr<Sprite>& sprite, const Vector
     if (withName) DrawSpriteName(*sprite, c, tint);
 }
 
+void SdlRenderer::DrawArc(const Vector2 (&c)[4], Color color, float degrees) {
+    Color faint = color;
+    faint.a *= 0.25f;
+    FillQuad(c, faint);
+    const float sweep = std::isfinite(degrees) ? std::clamp(degrees, 0.0f, 360.0f) : 0.0f;
+    if (sweep <= 0) return;
+    const Vector2 hx = (c[3] - c[0]) * 0.5f, hy = (c[1] - c[0]) * 0.5f;
+    const Vector2 centre = c[0] + hx + hy;
+    // Thin slices from the centre: each one is convex, however far the arc runs.
+    const int steps = std::max(1, static_cast<int>(std::ceil(sweep / 7.5f)));
+    auto at = [&](float deg) {
+        const float r = deg * 3.14159265f / 180.0f;
+        return centre + hx * std::sin(r) + hy * std::cos(r);
+    };
+    Vector2 previous = at(0);
+    for (int i = 1; i <= steps; ++i) {
+        const Vector2 next = at(sweep * static_cast<float>(i) / static_cast<float>(steps));
+        const Vector2 slice[3] = {centre, previous, next};
+        FillConvex(slice, 3, color);
+        previous = next;
+    }
+}
+
+void SdlRenderer::DrawShine(const Vector2 (&c)[4], float location, float width, float alpha) {
+    if (!std::isfinite(location) || !std::isfinite(width) || width <= 0 || alpha <= 0) return;
+    const float w = std::min(width, 1.0f);
+    const float slant = 0.2f;  // the band leans right by this part of the width from bottom to top
+    // Its centre runs from fully left of the picture to fully right of it.
+    const float u = -w - slant + std::clamp(location, 0.0f, 1.0f) * (1 + 2 * w + slant);
+    // The band in the quad's own coordinates (u across, v up), clipped to the unit square.
+    std::vector<std::pair<float, float>> poly = {
+        {u - w / 2, 0}, {u - w / 2 + slant, 1}, {u + w / 2 + slant, 1}, {u + w / 2, 0}};
+    for (int side = 0; side < 2; ++side) {
+        std::vector<std::pair<float, float>> out;
+        const float edge = side == 0 ? 0.0f : 1.0f;
+        auto inside = [&](const std::pair<float, float>& p) { return side == 0 ? p.first >= edge : p.first <= edge; };
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const auto& a = poly[i];
+            const auto& b = poly[(i + 1) % poly.size()];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) {
+                const float t = (edge - a.first) / (b.first - a.first);
+                out.emplace_back(edge, a.second + t * (b.second - a.second));
+            }
+        }
+        poly = std::move(out);
+        if (poly.size() < 3) return;
+    }
+    const Vector2 ax = c[3] - c[0], ay = c[1] - c[0];
+    std::vector<Vector2> points;
+    for (const auto& [pu, pv] : poly) points.push_back(c[0] + ax * pu + ay * pv);
+    FillConvex(points.data(), static_cast<int>(points.size()), Color{1, 1, 1, 0.55f * alpha});
+}
+
 bool SdlRenderer::SpriteNameBox(const Sprite& sprite, const Vector2 (&c)[4], SDL_Rect& text) {
     if (sprite.name.empty()) return false;
     SDL_Rect box = Around(c, 4);
@@ -863,7 +918,8 @@ void SdlRenderer::SpriteCorners(const SpriteRenderer& sr, Vector2 (&c)[4]) const
 }
 
 bool SdlRenderer::OpaqueRectangle(const SpriteRenderer& sr, const Vector2 (&c)[4], SDL_Rect& rect) const {
-    if (!sr.sprite || sr.maskInteraction != SpriteMaskInteraction::None || sr.sprite->hasPixels())
+    if (!sr.sprite || sr.maskInteraction != SpriteMaskInteraction::None || sr.sprite->hasPixels() ||
+        sr.material.HasFloat(Material::kArc))
         return false;
     const std::string& path = PathOf(*sr.sprite);
     if (FindSymbol(path) || path == kBubblePath || path == kShadowPath ||
@@ -972,6 +1028,10 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
                                   visibleSpans_.begin() + static_cast<std::ptrdiff_t>(visible[index].second));
                     FillSpans(sr->sprite->placeholderColor * sr->color);
                     if (!nameHidden[index]) DrawSpriteName(*sr->sprite, c, sr->color);
+                    continue;
+                }
+                if (sr->material.HasFloat(Material::kArc)) {
+                    DrawArc(c, sr->sprite->placeholderColor * sr->color, sr->material.GetFloat(Material::kArc));
                     continue;
                 }
                 if (sr->maskInteraction == SpriteMaskInteraction::None) {
@@ -1105,10 +1165,18 @@ void SdlRenderer::DrawUi() {
             Vector2 c[4];
             for (int i = 0; i < 4; ++i)
                 c[i] = {item.corners[static_cast<size_t>(i)].x, h - item.corners[static_cast<size_t>(i)].y};
-            if (auto* image = dynamic_cast<Image*>(item.graphic); image && image->sprite)
+            auto* image = dynamic_cast<Image*>(item.graphic);
+            const Material& material = item.graphic->material;
+            if (material.HasFloat(Material::kArc))
+                DrawArc(c, image && image->sprite ? image->sprite->placeholderColor * item.color : item.color,
+                        material.GetFloat(Material::kArc));
+            else if (image && image->sprite)
                 DrawSprite(image->sprite, c, item.color, false, false, false);
             else
                 FillQuad(c, item.color);
+            if (material.HasFloat(Material::kShineLocation))
+                DrawShine(c, material.GetFloat(Material::kShineLocation),
+                          material.GetFloat(Material::kShineWidth, 0.25f), item.color.a);
         }
     }
 }

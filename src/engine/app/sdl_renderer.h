@@ -47,7 +47,9 @@ struct Sprite;
 //   by the skeleton's scaleX and tinted by its colour, with the data's name under it;
 // - a region renderer (RegionRenderer) is its composed picture in a streaming texture;
 // - lines are quads of their world width; particles are squares of their size;
-// - sprite masks work by rectangles (see SpriteMask).
+// - sprite masks work by rectangles (see SpriteMask);
+// - a sprite's or image's material values "_Arc1" (a progress arc) and "_ShineLocation" (a light
+//   sweep over an image) are drawn as Material describes.
 // The same rules apply to UI images. Text, glyph and sprite textures are cached and dropped
 // when unused for a while (a sprite's texture also when the sprite is gone; a sprite's pixels
 // are read once, so code that edits them must make a new sprite).
@@ -142,6 +144,11 @@ private:
     // The pixels of the name written on a placeholder sprite; false when it has none drawn.
     bool SpriteNameBox(const Sprite& sprite, const Vector2 (&corners)[4], SDL_Rect& text);
     void DrawSpriteName(const Sprite& sprite, const Vector2 (&corners)[4], Color tint);
+    // A material's "_Arc1": the pie of the quad's inscribed ellipse over `degrees` clockwise from
+    // the top in `color`, the rest of the quad in a faint copy of it.
+    void DrawArc(const Vector2 (&corners)[4], Color color, float degrees);
+    // A material's "_ShineLocation": a slanted white band across the quad at `location` (0..1).
+    void DrawShine(const Vector2 (&corners)[4], float location, float width, float alpha);
     void DrawFigure(const SkeletonAnimation& skeleton);
     void DrawObjectFigure(const SkeletonAnimation& skeleton);
     // A skeleton whose data names a ball figure: a disc, or its upper or lower half.

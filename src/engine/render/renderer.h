@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/material.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ public:
 
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    // Named values the drawing reads (see Material); each renderer has its own.
+    Material material;
 
     // Position of sortingLayerName in the layer order (unknown names count as "Default").
     int sortingLayerValue() const;

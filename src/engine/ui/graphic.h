@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/material.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
+    // Named values the drawing reads (see Material); each graphic has its own.
+    Material material;
 
     RectTransform* rectTransform() const;
     // The nearest enabled canvas at or above this object (null outside any canvas).

@@ -16,6 +16,7 @@ list(APPEND ENGINE_SOURCES
   engine/ui/rect_transform.cpp
   engine/ui/scroll_rect.cpp
   engine/ui/selectable.cpp
+  engine/ui/shine_effect.cpp
   engine/ui/slider.cpp
   engine/ui/text.cpp
   engine/ui/toggle.cpp

@@ -24,6 +24,10 @@
 #include "engine/render/texture2d.h"
 #include "engine/render/world_text.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/shine_effect.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -592,3 +596,64 @@ TEST_F(SdlRendererTest, WorldTextsAreDrawnAtTheirPositionWithoutTheirTags) {
 }
 
 }  // namespace
+
+// ---- material values ----
+
+TEST_F(SdlRendererTest, AnArcValueShowsOnlyItsPieClockwiseFromTheTop) {
+    MakeCamera(Color{0, 0, 0, 1});
+    // 5 units across: pixels 115 to 205 and 45 to 135, centred on (160, 90).
+    engine::SpriteRenderer* ring = MakeSprite("Ring", {0, 0, 0}, Color{1, 0, 0, 1}, 500);
+    const int upRight[2] = {180, 70}, downRight[2] = {180, 110}, downLeft[2] = {140, 110}, upLeft[2] = {140, 70};
+    struct Case {
+        float degrees;
+        bool shown[4];  // up right, down right, down left, up left
+    };
+    for (const Case& c : {Case{90, {true, false, false, false}}, Case{240, {true, true, true, false}},
+                          Case{0, {false, false, false, false}}, Case{400, {true, true, true, true}}}) {
+        ring->material.SetFloat("_Arc1", c.degrees);
+        Step();
+        std::vector<uint8_t> rgba = Frame();
+        const int* points[4] = {upRight, downRight, downLeft, upLeft};
+        for (int i = 0; i < 4; ++i) {
+            const int red = Pixel(rgba, points[i][0], points[i][1])[0];
+            if (c.shown[i])
+                EXPECT_EQ(red, 255) << c.degrees << " degrees, point " << i;
+            else
+                EXPECT_NEAR(red, 64, 2) << c.degrees << " degrees, point " << i << " is faint";
+        }
+    }
+    // Without the value the sprite is its whole quad again.
+    ring->material.ClearFloat("_Arc1");
+    Step();
+    EXPECT_EQ(Pixel(Frame(), 140, 70)[0], 255);
+}
+
+TEST_F(SdlRendererTest, AShineSweepsOverAnImageAndLeavesNothingBehind) {
+    GameObject* canvasObject = GameObject::CreateWith<engine::RectTransform>("Canvas", nullptr);
+    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Sign", canvasObject->transform());
+    static_cast<engine::RectTransform*>(go->transform())->SetLayoutValues({0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0});
+    auto* image = go->AddComponent<engine::Image>();
+    image->color = Color{0, 0, 0.5f, 1};
+    auto* shine = go->AddComponent<engine::ShineEffect>();
+    Step();
+    const int before = Pixel(Frame(), 160, 90)[0];
+    EXPECT_EQ(before, 0);
+
+    shine->Play(1);
+    int brightest = 0;
+    bool seenOffCentre = false;
+    for (int frame = 0; frame < 90 && shine->playing(); ++frame) {
+        Step();
+        const std::vector<uint8_t> rgba = Frame();
+        const int centre = Pixel(rgba, 160, 90)[0];
+        brightest = std::max(brightest, centre);
+        seenOffCentre = seenOffCentre || (centre == 0 && Pixel(rgba, 80, 90)[0] > 100);
+    }
+    EXPECT_GT(brightest, 100) << "the band crossed the middle";
+    EXPECT_TRUE(seenOffCentre) << "the band passed the left part while the middle was dark";
+    EXPECT_FALSE(shine->playing());
+    EXPECT_FALSE(image->material.HasFloat("_ShineLocation"));
+    Step();
+    EXPECT_EQ(Pixel(Frame(), 160, 90)[0], 0);
+}
