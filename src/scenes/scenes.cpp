@@ -4,6 +4,7 @@
 #include "engine/render/sorting_layer.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
+#include "scenes/jax_wood_squares_scene.h"
 #include "scenes/minigame_stand_in_scene.h"
 
 namespace game {
@@ -16,8 +17,9 @@ void RegisterScenes() {
     // built yet show their name and a way back to the house.
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
-    for (const char* name : {"Coloring", "DanceMiniGame", "ClothesMiniGame", "JaxWoodSquares"})
+    for (const char* name : {"Coloring", "DanceMiniGame", "ClothesMiniGame"})
         engine::SceneManager::AddToBuild(name, BuildMinigameStandInScene);
+    engine::SceneManager::AddToBuild("JaxWoodSquares", BuildJaxWoodSquaresScene);
 }
 
 }  // namespace game

@@ -231,6 +231,10 @@ Vector2 RectTransform::ScreenToLocalPoint(Vector2 screenPoint) const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    // A rectangle squashed to nothing (scale 0 on an axis, its own or a parent's) covers no point;
+    // the inverse mapping would otherwise put every point at its centre.
+    const Vector3 scale = lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
     Rect r = rect();
     return r.Contains(InverseTransformPoint({screenPoint.x, screenPoint.y, 0}).XY());
 }
