@@ -454,6 +454,24 @@ TEST_F(QuizTest, TheEmojiPopInAfterAFirstPauseOneStepApartAndTapsHurryThem) {
     EXPECT_TRUE(quiz->questionField->gameObject()->activeSelf());
 }
 
+TEST_F(QuizTest, DamagedSavedValuesCountAsTheirDefaults) {
+    StartAdsOff();
+    SavedData::SetString("jax_wood_squares_highscore", "best");
+    SavedData::SetString("ToyGiftIndex", "ten");
+    SavedData::SetString("JaxWoodSquaresController_restart", "yes");
+    SavedData::SetJSON("GiftList", "{\"list\":[]}");
+    Open();
+    StepSeconds(0.6f);
+    EXPECT_EQ(RightBubble(), "HELLO, FRIENDS!") << "a damaged restart mark is a fresh start";
+    quiz->correctCount = 4;
+    const game::RewardData data = quiz->GenerateRewardData();
+    EXPECT_EQ(data.highscore, 0);
+    EXPECT_EQ(SavedData::GetInt("jax_wood_squares_highscore", 0), 4);
+    quiz->CollectGift();
+    EXPECT_EQ(SavedData::GetInt("ToyGiftIndex", 0), 1) << "read as 0: gift 0";
+    EXPECT_TRUE(LogContains("\"jax_wood_squares_highscore\" is not a number"));
+}
+
 TEST_F(QuizTest, HeartsWithNoneLeftOrNoLostHeartDoNothing) {
     GameObject* go = GameObject::Create("Hearts");
     auto* hearts = go->AddComponent<JaxWoodSquaresHP>();
