@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
-        if (QuestionTable::ReplaceCommaWithCustomString(line, identifier) != protectedText.substr(start, end - start))
+        if (QuestionTable::ReplaceCommaWithCustomString(line, identifier) !=
+            protectedText.substr(start, end - start))
             std::abort();
         start = end + 1;
     }
@@ -43,19 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int col = -1; col <= grid.totalColumns + 1; ++col) {
             const std::string& cell = grid.At(row, col);
             if (cell.find(',') != std::string::npos || cell.find('\n') != std::string::npos) std::abort();
-            if ((row < 0 || col < 0 || row > grid.totalLines || col > grid.totalColumns) && !cell.empty()) std::abort();
+            if ((row < 0 || col < 0 || row > grid.totalLines || col > grid.totalColumns) && !cell.empty())
+                std::abort();
             characters += cell.size();
             if (col >= 3) {
                 const std::string shown = QuestionTable::CleanStatement(cell, identifier);
-                if (shown.find('"') != std::string::npos || shown.find(identifier) != std::string::npos) std::abort();
+                if (shown.find('"') != std::string::npos || shown.find(identifier) != std::string::npos)
+                    std::abort();
             }
         }
         if (row >= 0 && row < grid.totalLines && grid.At(row, 1).empty() == false)
             (void)QuestionTable::SignText(grid.At(row, 1));
     }
     // Every character but the separators is in some cell.
-    const size_t separators = static_cast<size_t>(std::count(protectedText.begin(), protectedText.end(), ',')) +
-                              static_cast<size_t>(lines - 1);
+    const size_t separators =
+        static_cast<size_t>(std::count(protectedText.begin(), protectedText.end(), ',')) +
+        static_cast<size_t>(lines - 1);
     if (characters + separators != text.size()) std::abort();
     return 0;
 }

@@ -101,7 +101,8 @@ engine::Button* CreateButton(const std::string& name, Transform* parent, const s
 }
 
 void PlayClick() {
-    if (SoundController* player = SoundController::instance.Get()) player->PlaySound(SoundsFX::ButtonClick, 1);
+    if (SoundController* player = SoundController::instance.Get())
+        player->PlaySound(SoundsFX::ButtonClick, 1);
 }
 
 // A call on the scene's quiz controller while it lives.
@@ -124,11 +125,13 @@ public:
     void InitPopupData(const RewardData* data) override {
         if (!data) return;
         if (engine::Text* t = scoreText.Get()) t->text = fmt::format("SCORE {}", data->score);
-        if (engine::Text* t = highscoreText.Get()) t->text = fmt::format("BEST {}", std::max(data->highscore, data->score));
+        if (engine::Text* t = highscoreText.Get())
+            t->text = fmt::format("BEST {}", std::max(data->highscore, data->score));
         if (engine::Text* t = coinsText.Get()) t->text = std::to_string(data->coinsCollected);
         JaxWoodSquaresController* quiz = JaxWoodSquaresController::instance.Get();
         const bool adsOff = Kelvanto::AdServices::state == Kelvanto::AdServices::STATE_DISABLED;
-        if (engine::Button* b = btnDoubleCoins.Get()) b->gameObject()->SetActive(quiz && !quiz->doubledCoins && !adsOff);
+        if (engine::Button* b = btnDoubleCoins.Get())
+            b->gameObject()->SetActive(quiz && !quiz->doubledCoins && !adsOff);
     }
     // After the double-coins ad: the button goes and the coins read multiplied.
     void Doubled() {
@@ -142,8 +145,9 @@ public:
             n = 0;
         }
         const float m = GlobalVariables::GetDoubleCoinsMultipler(n);
-        t->text = std::to_string(std::clamp(static_cast<int>(m * static_cast<float>(n)), GlobalVariables::MIN_COINS_VALUE,
-                                            GlobalVariables::MAX_COINS_VALUE));
+        t->text =
+            std::to_string(std::clamp(static_cast<int>(m * static_cast<float>(n)),
+                                      GlobalVariables::MIN_COINS_VALUE, GlobalVariables::MAX_COINS_VALUE));
     }
 };
 
@@ -156,18 +160,19 @@ public:
         PlayClick();
         if (adRunning) return;  // taken once
         engine::Handle<QuizHeartOffer> self(this);
-        adRunning = Kelvanto::AdServices::ShowAd(Kelvanto::AdLocation::KEYWORD_PURCHASE_LIVE, [self](bool success) {
-            QuizHeartOffer* offer = self.Get();
-            if (!offer) return;
-            offer->adRunning = false;
-            JaxWoodSquaresController* quiz = JaxWoodSquaresController::instance.Get();
-            if (!success) {
-                if (quiz) quiz->CloseAdPopup();  // closes this offer
-                return;
-            }
-            if (quiz) quiz->AdHP();
-            offer->Close();
-        });
+        adRunning =
+            Kelvanto::AdServices::ShowAd(Kelvanto::AdLocation::KEYWORD_PURCHASE_LIVE, [self](bool success) {
+                QuizHeartOffer* offer = self.Get();
+                if (!offer) return;
+                offer->adRunning = false;
+                JaxWoodSquaresController* quiz = JaxWoodSquaresController::instance.Get();
+                if (!success) {
+                    if (quiz) quiz->CloseAdPopup();  // closes this offer
+                    return;
+                }
+                if (quiz) quiz->AdHP();
+                offer->Close();
+            });
         if (!adRunning) GlobalMessage::Show();
     }
     void Decline() {
@@ -192,14 +197,16 @@ GameObject* CreateCard(const std::string& name, Transform* parent, const std::st
 
 GameObject* CardOf(GameObject* popup) { return popup->transform()->GetChild(0)->gameObject(); }
 
-engine::Text* CardText(GameObject* card, const std::string& name, Vector2 offset, int size, const std::string& text = "") {
+engine::Text* CardText(GameObject* card, const std::string& name, Vector2 offset, int size,
+                       const std::string& text = "") {
     GameObject* go = CreateUi(name, card->transform());
     Centre(go, {900, 90}, offset);
     return AddText(go, text, size);
 }
 
-QuizResultPopup* CreateResultPopup(const std::string& name, Transform* parent, Popups kind, const std::string& title,
-                                   engine::Handle<JaxWoodSquaresController> quiz, engine::Text** endText) {
+QuizResultPopup* CreateResultPopup(const std::string& name, Transform* parent, Popups kind,
+                                   const std::string& title, engine::Handle<JaxWoodSquaresController> quiz,
+                                   engine::Text** endText) {
     GameObject* popupObject = CreateCard(name, parent, title);
     GameObject* card = CardOf(popupObject);
     auto* popup = popupObject->AddComponent<QuizResultPopup>();
@@ -216,8 +223,8 @@ QuizResultPopup* CreateResultPopup(const std::string& name, Transform* parent, P
     engine::Handle<QuizResultPopup> self(popup);
     CreateButton("Home", card->transform(), "UI/HomeButton", "HOME", {0.5f, 0.5f}, {220, 140}, {-250, -250},
                  Quiz(quiz, [](JaxWoodSquaresController& c) { c.ExitGame(false); }));
-    CreateButton("Restart", card->transform(), "UI/RestartButton", "AGAIN", {0.5f, 0.5f}, {220, 140}, {0, -250},
-                 Quiz(quiz, [](JaxWoodSquaresController& c) { c.Restart(); }));
+    CreateButton("Restart", card->transform(), "UI/RestartButton", "AGAIN", {0.5f, 0.5f}, {220, 140},
+                 {0, -250}, Quiz(quiz, [](JaxWoodSquaresController& c) { c.Restart(); }));
     popup->btnDoubleCoins =
         CreateButton("DoubleCoins", card->transform(), "UI/DoubleCoinsButton", "X2", {0.5f, 0.5f}, {220, 140},
                      {250, -250}, Quiz(quiz, [self](JaxWoodSquaresController& c) {
@@ -230,7 +237,8 @@ QuizResultPopup* CreateResultPopup(const std::string& name, Transform* parent, P
 }
 
 std::vector<SpeechBubble> Lines(std::initializer_list<std::pair<const char*, float>> lines,
-                                const engine::Handle<engine::Text>& first, const engine::Handle<engine::Text>& second) {
+                                const engine::Handle<engine::Text>& first,
+                                const engine::Handle<engine::Text>& second) {
     std::vector<SpeechBubble> out;
     bool left = false;
     for (const auto& [text, seconds] : lines) {
@@ -250,7 +258,8 @@ engine::Text* CreateBubble(const std::string& name, Transform* parent, Vector2 o
     return text;
 }
 
-void FillSpeech(JaxWoodSquares::JaxWoodSquaresTransitions& host, const engine::Handle<engine::GameObject>& starIcon) {
+void FillSpeech(JaxWoodSquares::JaxWoodSquaresTransitions& host,
+                const engine::Handle<engine::GameObject>& starIcon) {
     engine::Handle<engine::Text> r = host.rightBubble, l = host.leftBubble;
     host.introductionSpeech = Lines({{"Hello, friends!", 1.6f},
                                      {"Welcome to the quiz squares!", 2.0f},
@@ -373,7 +382,8 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
     GameObject* question = CreateUi("Question", board->transform());
     Stretch(question);
     quiz->canvasGroup = question->AddComponent<engine::CanvasGroup>();
-    quiz->twoIconsSet = CreateIconsSet("TwoIconsSet", question->transform(), JaxWoodSquares::IconSetType::TWO_ICONS_SET);
+    quiz->twoIconsSet =
+        CreateIconsSet("TwoIconsSet", question->transform(), JaxWoodSquares::IconSetType::TWO_ICONS_SET);
     quiz->threeIconsSet =
         CreateIconsSet("ThreeIconsSet", question->transform(), JaxWoodSquares::IconSetType::THREE_ICONS_SET);
     GameObject* questionField = CreateUi("QuestionField", question->transform());
@@ -433,9 +443,10 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
     quiz->coinsFill = bar("CoinsBar", -345, "WIN");
 
     // The answer buttons come up from below the screen.
-    quiz->btnThumbsUp = CreateButton("ThumbsUp", canvas, "Quiz/ThumbsUp", "TRUE", {0.5f, 0}, {240, 160}, {-250, -300}, {});
-    quiz->btnThumbsDown =
-        CreateButton("ThumbsDown", canvas, "Quiz/ThumbsDown", "FALSE", {0.5f, 0}, {240, 160}, {250, -300}, {});
+    quiz->btnThumbsUp =
+        CreateButton("ThumbsUp", canvas, "Quiz/ThumbsUp", "TRUE", {0.5f, 0}, {240, 160}, {-250, -300}, {});
+    quiz->btnThumbsDown = CreateButton("ThumbsDown", canvas, "Quiz/ThumbsDown", "FALSE", {0.5f, 0},
+                                       {240, 160}, {250, -300}, {});
 
     // Hearts at the top left; the coin that flies from each heart left at a win.
     GameObject* heartsObject = CreateUi("Hearts", canvas);
@@ -480,11 +491,13 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
     AddLabel(title, "Title", "QUIZ SQUARES", 64);
     host->titleBar = Rt(title);
 
-    host->skipButton = CreateButton("Skip", canvas, "UI/SkipButton", "SKIP", {1, 0}, {220, 110}, {-160, 110}, {});
+    host->skipButton =
+        CreateButton("Skip", canvas, "UI/SkipButton", "SKIP", {1, 0}, {220, 110}, {-160, 110}, {});
 
     // Home and pause at the top right.
-    engine::Button* home = CreateButton("HomeButton", canvas, "UI/HomeButton", "Home", {1, 1}, {150, 150}, {-110, -110},
-                                        Quiz(quizHandle, [](JaxWoodSquaresController& c) { c.ExitGameManually(); }));
+    engine::Button* home =
+        CreateButton("HomeButton", canvas, "UI/HomeButton", "Home", {1, 1}, {150, 150}, {-110, -110},
+                     Quiz(quizHandle, [](JaxWoodSquaresController& c) { c.ExitGameManually(); }));
     quiz->homeButton = home->gameObject();
     host->homeButton = home->gameObject();
 
@@ -520,14 +533,14 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
     GameObject* pauseTitle = CreateUi("Title", pauseCard->transform());
     Place(pauseTitle, {0.5f, 1}, {700, 120}, {0, -80});
     AddText(pauseTitle, "PAUSE", 72);
-    pause->btnResume = CreateButton("Resume", pauseCard->transform(), "UI/PlayButton", "PLAY", {0.5f, 0.5f}, {260, 130},
-                                    {0, 20}, {});
-    pause->btnHome = CreateButton("Home", pauseCard->transform(), "UI/HomeButton", "HOME", {0.5f, 0.5f}, {200, 120},
-                                  {-230, -160}, {});
-    pause->btnMusic = CreateButton("Music", pauseCard->transform(), "UI/MusicOn", "MUSIC", {0.5f, 0.5f}, {200, 120},
-                                   {0, -160}, {});
-    pause->btnSound = CreateButton("Sound", pauseCard->transform(), "UI/SoundOn", "SOUND", {0.5f, 0.5f}, {200, 120},
-                                   {230, -160}, {});
+    pause->btnResume = CreateButton("Resume", pauseCard->transform(), "UI/PlayButton", "PLAY", {0.5f, 0.5f},
+                                    {260, 130}, {0, 20}, {});
+    pause->btnHome = CreateButton("Home", pauseCard->transform(), "UI/HomeButton", "HOME", {0.5f, 0.5f},
+                                  {200, 120}, {-230, -160}, {});
+    pause->btnMusic = CreateButton("Music", pauseCard->transform(), "UI/MusicOn", "MUSIC", {0.5f, 0.5f},
+                                   {200, 120}, {0, -160}, {});
+    pause->btnSound = CreateButton("Sound", pauseCard->transform(), "UI/SoundOn", "SOUND", {0.5f, 0.5f},
+                                   {200, 120}, {230, -160}, {});
     pause->musicBtnImage = pause->btnMusic->GetComponent<engine::Image>();
     pause->soundBtnImage = pause->btnSound->GetComponent<engine::Image>();
     pause->musicOnSprite = engine::Sprites::Get("UI/MusicOn");
@@ -549,8 +562,10 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
     // The result screens and the extra-heart offer.
     engine::Text* winText = nullptr;
     engine::Text* loseText = nullptr;
-    QuizResultPopup* win = CreateResultPopup("WinPopup", canvas, Popups::Win, "YOU WON!", quizHandle, &winText);
-    QuizResultPopup* lose = CreateResultPopup("LosePopup", canvas, Popups::Lose, "GAME OVER", quizHandle, &loseText);
+    QuizResultPopup* win =
+        CreateResultPopup("WinPopup", canvas, Popups::Win, "YOU WON!", quizHandle, &winText);
+    QuizResultPopup* lose =
+        CreateResultPopup("LosePopup", canvas, Popups::Lose, "GAME OVER", quizHandle, &loseText);
     quiz->winPopUp = win;
     quiz->loosePopUp = lose;
     quiz->gameWinText = winText;
@@ -578,18 +593,20 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
                  {-170, -220}, [offerHandle] {
                      if (QuizHeartOffer* o = offerHandle.Get()) o->Watch();
                  });
-    CreateButton("NoThanks", offerCard->transform(), "UI/CloseButton", "NO", {0.5f, 0.5f}, {260, 140}, {170, -220},
-                 [offerHandle] {
+    CreateButton("NoThanks", offerCard->transform(), "UI/CloseButton", "NO", {0.5f, 0.5f}, {260, 140},
+                 {170, -220}, [offerHandle] {
                      if (QuizHeartOffer* o = offerHandle.Get()) o->Decline();
                  });
     offerObject->SetActive(false);
     quiz->getHPPopup = offer;
 
     // The questions, read from the table when the scene wakes.
-    auto* generator = GameObject::Create("CombinationGenerator")->AddComponent<JaxWoodSquares::CombinationGenerator>();
+    auto* generator =
+        GameObject::Create("CombinationGenerator")->AddComponent<JaxWoodSquares::CombinationGenerator>();
     generator->csvFile = "quiz/jax_wood_squares.csv";
     generator->controller = quizHandle;
-    for (const char* name : kEmoji) generator->sprites.push_back(engine::Sprites::Get(std::string("Emoji/") + name));
+    for (const char* name : kEmoji)
+        generator->sprites.push_back(engine::Sprites::Get(std::string("Emoji/") + name));
 }
 
 }  // namespace game

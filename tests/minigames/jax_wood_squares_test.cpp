@@ -64,7 +64,9 @@ protected:
         return up && up->gameObject()->activeInHierarchy() && up->interactable();
     }
     // Past the introduction to the first question's answer buttons.
-    void ToQuestion() { ASSERT_TRUE(StepUntil([this] { return ButtonsReady(); })) << "no question came"; }
+    void ToQuestion() {
+        ASSERT_TRUE(StepUntil([this] { return ButtonsReady(); })) << "no question came";
+    }
     void Answer(bool right) {
         (quiz->isCorrectAnswer == right ? quiz->btnThumbsUp : quiz->btnThumbsDown)->Press();
     }
@@ -157,7 +159,8 @@ TEST_F(QuizTest, ThreeRightAnswersWinThePrizeAndLosingTheLastHeartThenEndsAsAWin
         StepSeconds(0.1f);
     }
     EXPECT_EQ(quiz->correctCountInRow, 2) << "the third answer goes through the suspense first";
-    ASSERT_TRUE(StepUntil([this] { return quiz->prizeWinFX->activeSelf(); }, 15)) << "the prize congratulation";
+    ASSERT_TRUE(StepUntil([this] { return quiz->prizeWinFX->activeSelf(); }, 15))
+        << "the prize congratulation";
     EXPECT_EQ(quiz->correctCountInRow, 3);
     EXPECT_FALSE(quiz->giftCollected) << "the prize is handed out when the game ends";
     ToQuestion();
@@ -178,7 +181,8 @@ TEST_F(QuizTest, WithoutAnAdTheExtraHeartOfferShowsTheToastAndStaysOpen) {
     LeaveHearts(1);
     quiz->correctCountInRow = 0;
     Answer(false);
-    ASSERT_TRUE(StepUntil([this] { return quiz->getHPPopup && quiz->getHPPopup->gameObject()->activeSelf(); }, 5));
+    ASSERT_TRUE(
+        StepUntil([this] { return quiz->getHPPopup && quiz->getHPPopup->gameObject()->activeSelf(); }, 5));
     GameObject* watch = GameObject::Find("Canvas/GetHPPopup/Card/WatchAd");
     ASSERT_TRUE(watch);
     watch->GetComponent<engine::Button>()->Press();
@@ -198,7 +202,8 @@ TEST_F(QuizTest, AWatchedExtraHeartAdGivesTwoHeartsOnceAndTheGameGoesOn) {
     ToQuestion();
     LeaveHearts(1);
     Answer(false);
-    ASSERT_TRUE(StepUntil([this] { return quiz->getHPPopup && quiz->getHPPopup->gameObject()->activeSelf(); }, 5));
+    ASSERT_TRUE(
+        StepUntil([this] { return quiz->getHPPopup && quiz->getHPPopup->gameObject()->activeSelf(); }, 5));
     chartboost->shows.push_back({Kelvanto::SimulatedShow::Completes, 1});
     const int asked = quiz->questionID;
     GameObject::Find("Canvas/GetHPPopup/Card/WatchAd")->GetComponent<engine::Button>()->Press();
@@ -251,7 +256,8 @@ TEST_F(QuizTest, TheLastReactionBeforeThePrizeAnnouncesTheFinalQuestionUntilQues
     host->ShowQuestion(false, 8, true);
     ASSERT_TRUE(StepUntil([this] { return LeftBubble() == "AND THE FINAL QUESTION.."; }, 3));
     ASSERT_TRUE(StepUntil([this] { return LeftBubble() == "..FOR OUR PRIZE!"; }, 3));
-    ASSERT_TRUE(StepUntil([this] { return quiz->questionID == 2; }, 3)) << "the speech ends with the next question";
+    ASSERT_TRUE(StepUntil([this] { return quiz->questionID == 2; }, 3))
+        << "the speech ends with the next question";
     const int asked = quiz->questionID;
     host->ShowQuestion(false, 9, true);
     StepSeconds(0.6f);
@@ -359,15 +365,17 @@ TEST_F(QuizTest, ThePrizeFollowsTheToyGiftIndexOncePerGame) {
         const char* gifts;  // the records added, as saved
         int indexAfter;
     } cases[] = {
-        {10, "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":10},"
-             "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":11}",
+        {10,
+         "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":10},"
+         "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":11}",
          12},
         {14, "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":14}", 15},
         {15, "{\"x\":0.0,\"z\":0.0,\"type\":0,\"coinAmount\":15,\"giftIndex\":0}", 15},
         {20, "{\"x\":0.0,\"z\":0.0,\"type\":0,\"coinAmount\":15,\"giftIndex\":0}", 20},
         {5, "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":5}", 6},
-        {1, "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":1},"
-            "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":2}",
+        {1,
+         "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":1},"
+         "{\"x\":0.0,\"z\":0.0,\"type\":1,\"coinAmount\":0,\"giftIndex\":2}",
          3},
     };
     for (const auto& c : cases) {
@@ -403,8 +411,8 @@ TEST_F(QuizTest, AnExhaustedPoolFallsBackToTheOtherOneThenEndsTheGame) {
     StartAdsOff();
     Open();
     ToQuestion();
-    const JaxWoodSquaresCombination shortOne(engine::Sprites::Get("Emoji/Sun"), nullptr, engine::Sprites::Get("Emoji/Moon"),
-                                             "AB", "CD", "emoji_and");
+    const JaxWoodSquaresCombination shortOne(engine::Sprites::Get("Emoji/Sun"), nullptr,
+                                             engine::Sprites::Get("Emoji/Moon"), "AB", "CD", "emoji_and");
     JaxWoodSquaresCombination longOne = shortOne;
     longOne.emoji_2 = engine::Sprites::Get("Emoji/Star");
     longOne.correctAnswer = "A STARRY NIGHT";
@@ -426,8 +434,9 @@ TEST_F(QuizTest, TheEmojiPopInAfterAFirstPauseOneStepApartAndTapsHurryThem) {
     Open();
     ToQuestion();
     IconsSet* set = quiz->twoIconsSet.Get();
-    const JaxWoodSquaresCombination c(engine::Sprites::Get("Emoji/Sun"), nullptr, engine::Sprites::Get("Emoji/Moon"),
-                                      "DAY AND NIGHT", "ONLY DAY", "emoji_and");
+    const JaxWoodSquaresCombination c(engine::Sprites::Get("Emoji/Sun"), nullptr,
+                                      engine::Sprites::Get("Emoji/Moon"), "DAY AND NIGHT", "ONLY DAY",
+                                      "emoji_and");
     set->SetIcons(c);
     auto scale = [set](int i) { return set->icons[static_cast<size_t>(i)]->transform()->localScale().x; };
     ASSERT_EQ(set->icons.size(), 4u);

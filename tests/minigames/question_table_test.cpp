@@ -60,8 +60,8 @@ TEST_F(QuestionTableTest, TheSignNamesShowTheirSignAndAnythingElseAPlus) {
     const struct {
         const char* sign;
         const char* shown;
-    } cases[] = {{"emoji_2", "2"}, {"emoji_4", "4"}, {"emoji_and", "&"}, {"emoji_or", "OR"},
-                 {"emoji_plus", "+"}, {"", "+"}, {"EMOJI_AND", "+"}};
+    } cases[] = {{"emoji_2", "2"},    {"emoji_4", "4"}, {"emoji_and", "&"}, {"emoji_or", "OR"},
+                 {"emoji_plus", "+"}, {"", "+"},        {"EMOJI_AND", "+"}};
     for (const auto& c : cases) EXPECT_EQ(QuestionTable::SignText(c.sign), c.shown) << c.sign;
 }
 
@@ -126,7 +126,8 @@ TEST_F(QuestionTableTest, TheShippedTableHasEnoughGoodQuestionsOfBothKinds) {
             const std::string& cell = grid.At(row, col);
             EXPECT_EQ(cell.find('_'), std::string::npos) << cell;
             const bool wrapped = cell.size() >= 2 && cell.front() == '"' && cell.back() == '"';
-            EXPECT_EQ((wrapped ? cell.substr(1, cell.size() - 2) : cell).find('"'), std::string::npos) << cell;
+            EXPECT_EQ((wrapped ? cell.substr(1, cell.size() - 2) : cell).find('"'), std::string::npos)
+                << cell;
         }
     }
 }

@@ -71,35 +71,41 @@ engine::Tween MoveAnchoredY(engine::RectTransform* rect, float y, float duration
                    return r ? r->anchoredPosition().y : 0.0f;
                },
                [h](float v) {
-                   if (engine::RectTransform* r = h.Get()) r->SetAnchoredPosition({r->anchoredPosition().x, v});
+                   if (engine::RectTransform* r = h.Get())
+                       r->SetAnchoredPosition({r->anchoredPosition().x, v});
                },
                y, duration)
         .SetTarget(static_cast<const engine::Object*>(rect));
 }
 
-engine::Tween FadeGroup(const engine::Handle<engine::CanvasGroup>& group, float from, float to, float duration,
-                        const engine::Object* target) {
-    return Tweens::Value(from, to, duration, [group](float a) {
-               if (engine::CanvasGroup* g = group.Get()) g->alpha = a;
-           })
+engine::Tween FadeGroup(const engine::Handle<engine::CanvasGroup>& group, float from, float to,
+                        float duration, const engine::Object* target) {
+    return Tweens::Value(from, to, duration,
+                         [group](float a) {
+                             if (engine::CanvasGroup* g = group.Get()) g->alpha = a;
+                         })
         .SetTarget(target);
 }
 
-engine::Tween FillTo(const engine::Handle<engine::Image>& bar, float to, float duration, const engine::Object* target) {
+engine::Tween FillTo(const engine::Handle<engine::Image>& bar, float to, float duration,
+                     const engine::Object* target) {
     engine::Image* image = bar.Get();
-    return Tweens::Value(image ? image->fillAmount() : 0.0f, to, duration, [bar](float v) {
-               if (engine::Image* i = bar.Get()) i->SetFillAmount(v);
-           })
+    return Tweens::Value(image ? image->fillAmount() : 0.0f, to, duration,
+                         [bar](float v) {
+                             if (engine::Image* i = bar.Get()) i->SetFillAmount(v);
+                         })
         .SetTarget(target);
 }
 
 // The text of one random entry; empty list: a warning and nothing.
 bool PickText(const std::vector<std::string>& list, engine::Text* label) {
     if (list.empty()) {
-        engine::Log::Warning("JaxWoodSquaresController: no end texts for this score; the end text stays as it is");
+        engine::Log::Warning(
+            "JaxWoodSquaresController: no end texts for this score; the end text stays as it is");
         return false;
     }
-    if (label) label->text = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+    if (label)
+        label->text = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
     return true;
 }
 }  // namespace
@@ -114,10 +120,12 @@ int JaxWoodSquaresController::Doubled(int reward) {
     return std::clamp(value, game::GlobalVariables::MIN_COINS_VALUE, game::GlobalVariables::MAX_COINS_VALUE);
 }
 
-int JaxWoodSquaresController::SavedInt(const char* key, int defaultValue) { return game::World::SavedInt(key, defaultValue); }
+int JaxWoodSquaresController::SavedInt(const char* key, int defaultValue) {
+    return game::World::SavedInt(key, defaultValue);
+}
 
-void JaxWoodSquaresController::Track(const std::string& category, const std::string& action, const std::string& label,
-                                     int value) {
+void JaxWoodSquaresController::Track(const std::string& category, const std::string& action,
+                                     const std::string& label, int value) {
     Kelvanto::GoogleAnalytics::TrackEvent(category, action, label, value);
 }
 
@@ -145,7 +153,8 @@ void JaxWoodSquaresController::Awake() {
     gameEnd = false;
     if (JaxWoodSquaresHP* hearts = hp.Get()) hearts->gameObject()->SetActive(false);
     if (colors.empty() || !(colorDelay > 0)) {
-        engine::Log::Error("JaxWoodSquaresController: the stage needs colours and a positive colour step; no colour cycle");
+        engine::Log::Error(
+            "JaxWoodSquaresController: the stage needs colours and a positive colour step; no colour cycle");
         colors.clear();
     }
     PlayFx(SoundsFX::JaxwoodCurtainClose);
@@ -166,7 +175,8 @@ void JaxWoodSquaresController::ChangeBackgroundColor() {
     const float dt = engine::Time::deltaTime();
     colorIndex = std::clamp(colorIndex, 0, static_cast<int>(colors.size()) - 1);
     if (engine::Graphic* image = bgImage.Get())
-        image->color = engine::Color::Lerp(image->color, colors[static_cast<size_t>(colorIndex)], dt / colorDelay);
+        image->color =
+            engine::Color::Lerp(image->color, colors[static_cast<size_t>(colorIndex)], dt / colorDelay);
     t += dt;
     if (t >= colorDelay) {
         t = 0;
@@ -189,7 +199,8 @@ bool JaxWoodSquaresController::DrawQuestion(JaxWoodSquaresCombination& out, bool
             if (shown.size() >= 3) eligible.push_back(i);
         }
         if (eligible.empty()) continue;
-        const size_t pick = eligible[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(eligible.size())))];
+        const size_t pick =
+            eligible[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(eligible.size())))];
         out = std::move(pool[pick]);
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
         threeIcons = three;
@@ -216,7 +227,8 @@ void JaxWoodSquaresController::ShowRandomCombination() {
     JaxWoodSquaresCombination combination;
     bool threeIcons = false;
     if (!DrawQuestion(combination, threeIcons)) {
-        engine::Log::Error("JaxWoodSquaresController: no question left to ask; the game ends with what it earned");
+        engine::Log::Error(
+            "JaxWoodSquaresController: no question left to ask; the game ends with what it earned");
         EndWithoutQuestions();
         return;
     }
@@ -234,8 +246,8 @@ void JaxWoodSquaresController::ShowRandomCombination() {
         field->text = combination.correctAnswer;
     }
     ++questionID;
-    engine::Log::Info(fmt::format("JaxWoodSquaresController: question {} \"{}?\" is {}", questionID, statement,
-                                  isCorrectAnswer ? "true" : "false"));
+    engine::Log::Info(fmt::format("JaxWoodSquaresController: question {} \"{}?\" is {}", questionID,
+                                  statement, isCorrectAnswer ? "true" : "false"));
 }
 
 void JaxWoodSquaresController::EndWithoutQuestions() {
@@ -273,7 +285,8 @@ void JaxWoodSquaresController::HideSelectionButtons() {
     for (engine::Button* button : {btnThumbsUp.Get(), btnThumbsDown.Get()}) {
         if (!button) continue;
         if (auto* rect = dynamic_cast<engine::RectTransform*>(button->transform())) {
-            Tweens::Kill(static_cast<const engine::Object*>(rect));  // an arrival still running must not re-enable it
+            Tweens::Kill(
+                static_cast<const engine::Object*>(rect));  // an arrival still running must not re-enable it
             MoveAnchoredY(rect, kButtonsHiddenY, 0.35f);
         }
     }
@@ -346,7 +359,8 @@ void JaxWoodSquaresController::ShowCorrectAnswer(bool isFinal) {
         Tweens::Scale(field->transform(), 1.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(1.3f);
     if (correctCountInRow <= 2) {
         Tweens::DelayedCall(kRevealTime, [] {
-            if (JaxWoodSquaresTransitions* h = JaxWoodSquaresTransitions::instance.Get()) h->HideJaxWoodSquaresPanel();
+            if (JaxWoodSquaresTransitions* h = JaxWoodSquaresTransitions::instance.Get())
+                h->HideJaxWoodSquaresPanel();
         }).SetTarget(target);
     }
     Tweens::DelayedCall(kRevealTime, [self] {
@@ -421,8 +435,8 @@ void JaxWoodSquaresController::HideCorrectAnswer() {
         return;
     }
     if (n < kPrizeAt) {
-        if (!JaxWoodSquaresHP::hpAdded && Kelvanto::AdServices::state != Kelvanto::AdServices::STATE_DISABLED &&
-            getHPPopup) {
+        if (!JaxWoodSquaresHP::hpAdded &&
+            Kelvanto::AdServices::state != Kelvanto::AdServices::STATE_DISABLED && getHPPopup) {
             getHPPopup->gameObject()->SetActive(true);
             getHPPopup->InitPopupData(nullptr);
             engine::Log::Info("JaxWoodSquaresController: the extra-heart offer");
@@ -466,7 +480,8 @@ void JaxWoodSquaresController::CollectGift() {
     game::GiftList gifts;
     std::string error;
     if (!engine::Json::FromJson(text, gifts, &error)) {
-        engine::Log::Error(fmt::format("JaxWoodSquaresController: the saved \"GiftList\" is damaged ({}); no prize", error));
+        engine::Log::Error(
+            fmt::format("JaxWoodSquaresController: the saved \"GiftList\" is damaged ({}); no prize", error));
         return;
     }
     const int g = SavedInt("ToyGiftIndex", 0);
@@ -477,7 +492,8 @@ void JaxWoodSquaresController::CollectGift() {
             engine::Log::Info("JaxWoodSquaresController: prize, a coin gift");
             break;
         }
-        gifts.list.emplace_back(0.0f, 0.0f, game::GiftboxType::ItemLevel, uint8_t{0}, static_cast<uint8_t>(g + i));
+        gifts.list.emplace_back(0.0f, 0.0f, game::GiftboxType::ItemLevel, uint8_t{0},
+                                static_cast<uint8_t>(g + i));
         Kelvanto::SavedData::SetInt("ToyGiftIndex", g + i + 1);
         engine::Log::Info(fmt::format("JaxWoodSquaresController: prize, furniture gift {}", g + i));
     }

@@ -133,7 +133,8 @@ private:
     void BetterLuck();
     bool DrawQuestion(JaxWoodSquaresCombination& out, bool& threeIcons);
     static int SavedInt(const char* key, int defaultValue);
-    static void Track(const std::string& category, const std::string& action, const std::string& label, int value);
+    static void Track(const std::string& category, const std::string& action, const std::string& label,
+                      int value);
     bool bonusScheduled_ = false;
 };
 

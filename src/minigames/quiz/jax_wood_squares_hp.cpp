@@ -1,7 +1,7 @@
 #include "minigames/quiz/jax_wood_squares_hp.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -32,7 +32,8 @@ void SetAlpha(const engine::Handle<engine::Image>& image, float a) {
 // A copy of a heart beside it (same parent, layout and look).
 engine::Image* CopyHeart(engine::Image* heart) {
     engine::Transform* parent = heart->transform()->parent();
-    engine::GameObject* copy = engine::GameObject::CreateWith<engine::RectTransform>(heart->gameObject()->name, parent);
+    engine::GameObject* copy =
+        engine::GameObject::CreateWith<engine::RectTransform>(heart->gameObject()->name, parent);
     copy->layer = heart->gameObject()->layer;
     auto* from = static_cast<engine::RectTransform*>(heart->transform());
     auto* to = static_cast<engine::RectTransform*>(copy->transform());
@@ -96,7 +97,8 @@ void JaxWoodSquaresHP::PayBonus() {
     try {
         coins = Kelvanto::SavedData::GetInt("Coins", 0);
     } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("JaxWoodSquaresHP: the saved \"Coins\" is not a number: {}", e.what()));
+        engine::Log::Error(
+            fmt::format("JaxWoodSquaresHP: the saved \"Coins\" is not a number: {}", e.what()));
     }
     Kelvanto::SavedData::SetInt("Coins", coins + bonus);
     engine::Log::Info(fmt::format("JaxWoodSquaresHP: {} hearts left, {} bonus coins", leftHp, bonus));
@@ -154,7 +156,8 @@ engine::Routine JaxWoodSquaresHP::FlyCoin(engine::Vector3 start) {
         engine::Handle<engine::Text> text = textCoins;
         engine::Tweens::Value(static_cast<float>(shown), static_cast<float>(shown + bonusValue), 0.4f,
                               [text](float v) {
-                                  if (engine::Text* l = text.Get()) l->text = std::to_string(static_cast<int>(std::lround(std::floor(v))));
+                                  if (engine::Text* l = text.Get())
+                                      l->text = std::to_string(static_cast<int>(std::lround(std::floor(v))));
                               })
             .SetTarget(static_cast<const engine::Object*>(this));
     }

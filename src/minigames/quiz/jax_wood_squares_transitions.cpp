@@ -65,7 +65,8 @@ engine::Tween MoveAnchoredY(engine::RectTransform* rect, float y, float duration
                    return r ? r->anchoredPosition().y : 0.0f;
                },
                [h](float v) {
-                   if (engine::RectTransform* r = h.Get()) r->SetAnchoredPosition({r->anchoredPosition().x, v});
+                   if (engine::RectTransform* r = h.Get())
+                       r->SetAnchoredPosition({r->anchoredPosition().x, v});
                },
                y, duration)
         .SetTarget(static_cast<const engine::Object*>(rect));
@@ -96,7 +97,8 @@ void JaxWoodSquaresTransitions::Awake() {
     if (engine::RectTransform* title = titleBar.Get())
         MoveAnchoredY(title, kTitleShownY, 0.8f).SetEase(Ease::OutBack).SetDelay(0.5f);
     if (engine::SkeletonAnimation* curtains = curtainsSkeAnim.Get())
-        if (curtains->Initialize() && curtains->state()) curtains->state()->AddAnimation(0, curtainsIdle, true, 0);
+        if (curtains->Initialize() && curtains->state())
+            curtains->state()->AddAnimation(0, curtainsIdle, true, 0);
 }
 
 void JaxWoodSquaresTransitions::Start() {
@@ -112,7 +114,8 @@ void JaxWoodSquaresTransitions::Start() {
     } else {
         StartSpeech(introductionSpeech);
     }
-    if (game::MusicController* music = game::MusicController::instance.Get()) music->PlayJaxWoodSquaresSoundtrack();
+    if (game::MusicController* music = game::MusicController::instance.Get())
+        music->PlayJaxWoodSquaresSoundtrack();
 }
 
 void JaxWoodSquaresTransitions::OnDestroy() {
@@ -160,11 +163,14 @@ void JaxWoodSquaresTransitions::HideBubbleAnimated(const engine::Handle<engine::
     engine::GameObject* panel = PanelOf(field.Get());
     if (!panel) return;
     engine::Handle<engine::GameObject> p(panel);
-    Tweens::Scale(panel->transform(), 0.0f, kPop).SetEase(Ease::InSine).OnComplete([p] { SetShown(p, false); });
+    Tweens::Scale(panel->transform(), 0.0f, kPop).SetEase(Ease::InSine).OnComplete([p] {
+        SetShown(p, false);
+    });
 }
 
-void JaxWoodSquaresTransitions::ShowText(const engine::Handle<engine::Text>& textField, const std::string& text,
-                                         float duration, const engine::Handle<engine::GameObject>& icon) {
+void JaxWoodSquaresTransitions::ShowText(const engine::Handle<engine::Text>& textField,
+                                         const std::string& text, float duration,
+                                         const engine::Handle<engine::GameObject>& icon) {
     engine::Handle<JaxWoodSquaresTransitions> self(this);
     Tweens::DelayedCall(delay, [self, textField, text, icon] {
         if (JaxWoodSquaresTransitions* host = self.Get()) host->ShowBubble(textField, text, icon);
@@ -262,12 +268,14 @@ void JaxWoodSquaresTransitions::SlideInDoll() {
 void JaxWoodSquaresTransitions::SlideOutDoll() {
     TurnLights(false);
     if (engine::RectTransform* d = doll.Get()) MoveAnchoredY(d, dollHidePos.y, kSlide).SetEase(Ease::OutSine);
-    if (engine::RectTransform* title = titleBar.Get()) MoveAnchoredY(title, kTitleHiddenY, kSlide).SetEase(Ease::OutSine);
+    if (engine::RectTransform* title = titleBar.Get())
+        MoveAnchoredY(title, kTitleHiddenY, kSlide).SetEase(Ease::OutSine);
 }
 
 void JaxWoodSquaresTransitions::GameEnd() {
     if (engine::RectTransform* d = doll.Get()) MoveAnchoredY(d, -1369, kSlide).SetEase(Ease::OutSine);
-    if (engine::RectTransform* title = titleBar.Get()) MoveAnchoredY(title, 1125, kSlide).SetEase(Ease::OutSine);
+    if (engine::RectTransform* title = titleBar.Get())
+        MoveAnchoredY(title, 1125, kSlide).SetEase(Ease::OutSine);
 }
 
 void JaxWoodSquaresTransitions::TurnLights(bool on) {
@@ -372,7 +380,8 @@ engine::Routine JaxWoodSquaresTransitions::FinalAnswer() {
     }
     SetShown(hostObject, false);
     SetSkipShown(false);
-    if (JaxWoodSquaresController* quiz = JaxWoodSquaresController::instance.Get()) quiz->ShowCorrectAnswer(true);
+    if (JaxWoodSquaresController* quiz = JaxWoodSquaresController::instance.Get())
+        quiz->ShowCorrectAnswer(true);
     showingWonderFaces = false;
 }
 
