@@ -231,8 +231,8 @@ Vector2 RectTransform::ScreenToLocalPoint(Vector2 screenPoint) const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
-    // A rectangle squashed to nothing (scale 0 on an axis, its own or a parent's) covers no point;
-    // the inverse mapping would otherwise put every point at its centre.
+    // Scaled to nothing (an element that has yet to grow in) covers no point; the inverse mapping
+    // would otherwise send every point to its pivot.
     const Vector3 scale = lossyScale();
     if (scale.x == 0 || scale.y == 0) return false;
     Rect r = rect();
