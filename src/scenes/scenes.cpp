@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/render/sorting_layer.h"
+#include "scenes/coloring_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/jax_wood_squares_scene.h"
@@ -17,7 +18,8 @@ void RegisterScenes() {
     // built yet show their name and a way back to the house.
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
-    for (const char* name : {"Coloring", "DanceMiniGame", "ClothesMiniGame"})
+    engine::SceneManager::AddToBuild("Coloring", BuildColoringScene);
+    for (const char* name : {"DanceMiniGame", "ClothesMiniGame"})
         engine::SceneManager::AddToBuild(name, BuildMinigameStandInScene);
     engine::SceneManager::AddToBuild("JaxWoodSquares", BuildJaxWoodSquaresScene);
 }

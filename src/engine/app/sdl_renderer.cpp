@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -15,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/region_renderer.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -164,11 +167,21 @@ void SdlRenderer::Close() {
     glyphs_.clear();
     for (auto& [key, image] : images_) SDL_DestroyTexture(image.texture);
     images_.clear();
+    for (auto& [key, region] : regions_) SDL_DestroyTexture(region.texture);
+    regions_.clear();
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
     renderer_ = nullptr;
+}
+
+std::string SdlRenderer::BoldFacePath(const std::string& regularPath) {
+    const size_t dot = regularPath.rfind(".ttf");
+    if (dot == std::string::npos) return "";
+    const std::string path = regularPath.substr(0, dot) + "-Bold.ttf";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : "";
 }
 
 TTF_Font* SdlRenderer::Font(int pixelSize, bool bold, bool italic) {
@@ -177,14 +190,23 @@ TTF_Font* SdlRenderer::Font(int pixelSize, bool bold, bool italic) {
     int key = pixelSize * 4 + (bold ? 1 : 0) + (italic ? 2 : 0);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    // Bold texts use the family's bold face next to the regular one (DejaVuSans-Bold.ttf) when
+    // it is there; otherwise the regular face is emboldened.
+    TTF_Font* font = nullptr;
+    bool realBold = false;
+    if (bold && !italic) {
+        const std::string boldPath = BoldFacePath(fontPath_);
+        if (!boldPath.empty()) font = TTF_OpenFont(boldPath.c_str(), pixelSize);
+        realBold = font != nullptr;
+    }
+    if (!font) font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
     if (!font) {
         Log::Warning(fmt::format("Window: cannot open the font '{}' ({}); texts are not drawn", fontPath_,
                                  TTF_GetError()));
         fontMissing_ = true;
         return nullptr;
     }
-    TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    TTF_SetFontStyle(font, (bold && !realBold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     fonts_[key] = font;
     return font;
 }
@@ -420,6 +442,56 @@ SDL_Texture* SdlRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
     }
     it->second.lastUsedFrame = frame_;
     return it->second.texture;
+}
+
+SDL_Texture* SdlRenderer::RegionTexture(RegionRenderer& region) {
+    const uint64_t version = region.composedVersion();
+    const Sprite& pixels = region.Composed();
+    if (!pixels.hasPixels()) return nullptr;
+    auto it = regions_.find(region.GetInstanceID());
+    if (it != regions_.end() && (it->second.width != pixels.width || it->second.height != pixels.height)) {
+        SDL_DestroyTexture(it->second.texture);
+        regions_.erase(it);
+        it = regions_.end();
+    }
+    if (it == regions_.end()) {
+        CachedRegion c;
+        c.width = pixels.width;
+        c.height = pixels.height;
+        c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, c.width,
+                                      c.height);
+        if (!c.texture)
+            Log::Warning(fmt::format("Window: cannot make a texture for the region '{}' ({})", region.name(),
+                                     SDL_GetError()));
+        else
+            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        it = regions_.emplace(region.GetInstanceID(), c).first;
+    }
+    CachedRegion& c = it->second;
+    c.lastUsedFrame = frame_;
+    RegionRenderer::Area area = region.TakeChangedArea();
+    if (c.texture && (!c.uploaded || c.version != version)) {
+        // Only after the paint changed, only the part that changed (all of it the first time): a
+        // streaming texture written in place, top row first.
+        if (!c.uploaded || area.x0 >= area.x1 || area.y0 >= area.y1) area = {0, 0, c.width, c.height};
+        const SDL_Rect box{area.x0, c.height - area.y1, area.x1 - area.x0, area.y1 - area.y0};
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(c.texture, &box, &out, &pitch) == 0) {
+            const size_t w = static_cast<size_t>(c.width), h = static_cast<size_t>(c.height);
+            const size_t bw = static_cast<size_t>(box.w);
+            for (int row = 0; row < box.h; ++row) {
+                const size_t y = static_cast<size_t>(box.y + row);  // from the top
+                std::memcpy(static_cast<uint8_t*>(out) + static_cast<size_t>(row) * static_cast<size_t>(pitch),
+                            pixels.pixels.data() + (h - 1 - y) * w + static_cast<size_t>(area.x0), bw * 4);
+            }
+            SDL_UnlockTexture(c.texture);
+            c.version = version;
+            c.uploaded = true;
+            ++regionUploads_;
+        }
+    }
+    return c.texture;
 }
 
 void SdlRenderer::FillTexturedQuad(SDL_Texture* texture, const Vector2 (&corners)[4], Color tint, bool flipX,
@@ -666,14 +738,15 @@ void SdlRenderer::DrawFigure(const SkeletonAnimation& animation) {
     // phone, a plate), as a small disc by its hand with the attachment's name.
     float held = 0;
     for (const Slot& slot : skeleton->slots()) {
-        if (slot.attachment.empty() || slot.attachment == slot.data->attachment || !skeleton->VisibleAttachment(slot))
+        if (slot.attachment.empty() || slot.attachment == slot.data->attachment ||
+            !skeleton->VisibleAttachment(slot))
             continue;
         const float hx = side ? 0.3f : 0.5f, hy = 0.62f + held;
         ellipse(hx, hy, 0.09f, 0.09f, Color{0.98f, 0.62f, 0.2f, 1} * tint);
         if (const CachedText* text = Text(slot.attachment, kNameFontPixels, false, false)) {
             Vector2 p = at(hx, hy);
-            DrawText(slot.attachment, kNameFontPixels, false, false, p.x + 6, p.y - static_cast<float>(text->height) / 2,
-                     Color{0.1f, 0.1f, 0.1f, 0.9f * tint.a});
+            DrawText(slot.attachment, kNameFontPixels, false, false, p.x + 6,
+                     p.y - static_cast<float>(text->height) / 2, Color{0.1f, 0.1f, 0.1f, 0.9f * tint.a});
         }
         held += 0.22f;
     }
@@ -693,7 +766,8 @@ void SdlRenderer::DrawBall(const SkeletonAnimation& animation, const std::string
     if (!skeleton || !t) return;
     // The skin names the look: each skin its own colour; without a skin, the data's colour.
     const std::string& skin = skeleton->skinName();
-    Color color = (skin.empty() ? skeleton->data().color() : Sprites::PlaceholderColor(skin)) * skeleton->color;
+    Color color =
+        (skin.empty() ? skeleton->data().color() : Sprites::PlaceholderColor(skin)) * skeleton->color;
     const float r = 0.6f;  // a ball of 1.2 units across at scale 1, standing on its position
     Vector2 centre = ToTarget(t->TransformPoint({0, r, 0}));
     Vector2 ax = ToTarget(t->TransformPoint({r, r, 0})) - centre;
@@ -724,7 +798,8 @@ void SdlRenderer::DrawWorldText(const WorldText& label, float pxPerUnit) {
     if (!t || label.text.empty()) return;
     const std::string shown = label.visibleText();
     const float scale = std::fabs(t->lossyScale().y);
-    const int size = static_cast<int>(std::lround(label.characterSize * scale * pxPerUnit / Text::kLineHeight));
+    const int size =
+        static_cast<int>(std::lround(label.characterSize * scale * pxPerUnit / Text::kLineHeight));
     if (size < kMinFontPixels) return;
     const CachedText* text = Text(shown, size, true, false);
     if (!text) return;
@@ -791,7 +866,8 @@ bool SdlRenderer::OpaqueRectangle(const SpriteRenderer& sr, const Vector2 (&c)[4
     if (!sr.sprite || sr.maskInteraction != SpriteMaskInteraction::None || sr.sprite->hasPixels())
         return false;
     const std::string& path = PathOf(*sr.sprite);
-    if (FindSymbol(path) || path == kBubblePath || path == kShadowPath || ToSdl(sr.sprite->placeholderColor * sr.color).a != 255)
+    if (FindSymbol(path) || path == kBubblePath || path == kShadowPath ||
+        ToSdl(sr.sprite->placeholderColor * sr.color).a != 255)
         return false;
     for (const Vector2& v : c)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
@@ -930,6 +1006,13 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
                         hidden = hidden || (mask->Affects(*sr) && covered.w == box.w && covered.h == box.h);
                     }
                     if (!hidden) DrawSprite(sr->sprite, c, sr->color, sr->flipX, sr->flipY, true);
+                }
+            } else if (auto* region = dynamic_cast<RegionRenderer*>(item.renderer)) {
+                if (SDL_Texture* texture = RegionTexture(*region)) {
+                    RegionRenderer::Quad q = region->WorldQuad();
+                    Vector2 c[4] = {ToTarget(q.origin), ToTarget(q.origin + q.axisY),
+                                    ToTarget(q.origin + q.axisX + q.axisY), ToTarget(q.origin + q.axisX)};
+                    FillTexturedQuad(texture, c, region->color, false, false);
                 }
             } else if (auto* lr = dynamic_cast<LineRenderer*>(item.renderer)) {
                 std::vector<Vector3> points = lr->WorldPositions();
@@ -1086,6 +1169,7 @@ void SdlRenderer::DropUnusedTexts() {
     drop(texts_, [](const CachedText&) { return false; });
     drop(glyphs_, [](const CachedGlyph&) { return false; });
     drop(images_, [](const CachedImage& image) { return image.owner.expired(); });
+    drop(regions_, [](const CachedRegion&) { return false; });
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba) {
