@@ -5,6 +5,7 @@
 #include "scenes/coloring_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
+#include "scenes/jax_wood_squares_scene.h"
 #include "scenes/minigame_stand_in_scene.h"
 
 namespace game {
@@ -18,8 +19,9 @@ void RegisterScenes() {
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
     engine::SceneManager::AddToBuild("Coloring", BuildColoringScene);
-    for (const char* name : {"DanceMiniGame", "ClothesMiniGame", "JaxWoodSquares"})
+    for (const char* name : {"DanceMiniGame", "ClothesMiniGame"})
         engine::SceneManager::AddToBuild(name, BuildMinigameStandInScene);
+    engine::SceneManager::AddToBuild("JaxWoodSquares", BuildJaxWoodSquaresScene);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@ list(APPEND GAME_SOURCES
   scenes/coloring_scene.cpp
   scenes/game_scene.cpp
   scenes/minigame_stand_in_scene.cpp
+  scenes/jax_wood_squares_scene.cpp
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
   scenes/room_clue_hunt.cpp

@@ -170,7 +170,9 @@ TEST_F(MinigameFrameworkTest, WithAdsDisabledALostGameContinuesOnceForFreeThenSh
 
 TEST_F(MinigameFrameworkTest, WithNoAdAvailableTheContinueShowsTheToastThenTheLostPopup) {
     // No placement for the continue.
-    Start(Config().Network(1, "Chartboost", {{"key1", "id"}, {"key2", "sig"}}).Ad("between_scenes", 1, "i", "interstitial"));
+    Start(Config()
+              .Network(1, "Chartboost", {{"key1", "id"}, {"key2", "sig"}})
+              .Ad("between_scenes", 1, "i", "interstitial"));
     TestGame* game = Open();
     StepSeconds(0.5f);
     ASSERT_FALSE(game->noAds);
@@ -208,9 +210,8 @@ TEST_F(MinigameFrameworkTest, AWatchedContinueResumesAndAClosedOneShowsTheLostPo
 TEST_F(MinigameFrameworkTest, AContinueAdEndedByTheWatchdogLeadsToTheLostPopup) {
     auto* controllerObject = GameObject::Create("TestAds");
     auto* controller = controllerObject->AddComponent<Kelvanto::TestAdsController>();
-    controller->testAdScreen = engine::Prefab{"TestAdScreen", [](GameObject& root) {
-                                                  root.AddComponent<Kelvanto::TestAdsReferences>();
-                                              }};
+    controller->testAdScreen = engine::Prefab{
+        "TestAdScreen", [](GameObject& root) { root.AddComponent<Kelvanto::TestAdsReferences>(); }};
     engine::Object::DontDestroyOnLoad(controllerObject);
     AdServices::AdapterRegistry()["AdMob"] = [] {
         auto w = std::make_shared<Kelvanto::TestAdsWrapper>();
@@ -248,7 +249,9 @@ TEST_F(MinigameFrameworkTest, DoubleCoinsOnTheEndScreenCompletesThePopupAndTheOf
 }
 
 TEST_F(MinigameFrameworkTest, DoubleCoinsWithoutAnAdShowsTheToastAndOnlyTheOfferGoesToTheLostPopup) {
-    Start(Config().Network(1, "Chartboost", {{"key1", "id"}, {"key2", "sig"}}).Ad("between_scenes", 1, "i", "interstitial"));
+    Start(Config()
+              .Network(1, "Chartboost", {{"key1", "id"}, {"key2", "sig"}})
+              .Ad("between_scenes", 1, "i", "interstitial"));
     TestGame* game = Open();
     StepSeconds(0.5f);
     game->EndGame(true);
@@ -349,7 +352,7 @@ TEST_F(MinigameFrameworkTest, TheEndTextFollowsTheScoreOncePerGame) {
         int score, highscore;
         const char* text;
     } cases[] = {
-        {8, 8, "GREAT"}, {6, 8, "GOOD"},  // 6 = 0.75 x 8
+        {8, 8, "GREAT"}, {6, 8, "GOOD"},                     // 6 = 0.75 x 8
         {5, 8, "TRY"},   {11, 0, "GREAT"}, {10, 0, "GOOD"},  // without a highscore, strictly above
         {6, 0, "GOOD"},  {5, 0, "TRY"},    {0, 8, "Oopsie!"},
     };

@@ -148,7 +148,8 @@ void BaseMinigameController::UserHideWatchAdPopUp() {
 }
 
 void BaseMinigameController::UpdateCoinsText() {
-    if (PopupController* popup = loosePopUp.Get()) popup->UpdateCoinsText(GenerateRewardData().coinsCollected);
+    if (PopupController* popup = loosePopUp.Get())
+        popup->UpdateCoinsText(GenerateRewardData().coinsCollected);
 }
 
 void BaseMinigameController::HideHomeButton() {
@@ -194,23 +195,24 @@ void BaseMinigameController::PartialRestart() {
 
 void BaseMinigameController::DoubleCoins(bool isEndScreen, std::function<void()> onComplete) {
     engine::Handle<BaseMinigameController> self(this);
-    const bool shown = AdServices::ShowAd(
-        AdLocation::KEYWORD_DOUBLE_COINS, [self, isEndScreen, onComplete = std::move(onComplete)](bool success) {
-            BaseMinigameController* c = self.Get();
-            if (!c) return;
-            if (success) {
-                c->doubledCoins = true;
-                PlayFx(SoundsFX::DiamondCollectClick);
-                if (isEndScreen) {
-                    if (onComplete) onComplete();
-                } else {
-                    c->ShowGameLostPopUp();
-                }
-                c->UpdateCoinsText();
-            } else if (!isEndScreen) {
-                c->ShowGameLostPopUp();
-            }
-        });
+    const bool shown =
+        AdServices::ShowAd(AdLocation::KEYWORD_DOUBLE_COINS,
+                           [self, isEndScreen, onComplete = std::move(onComplete)](bool success) {
+                               BaseMinigameController* c = self.Get();
+                               if (!c) return;
+                               if (success) {
+                                   c->doubledCoins = true;
+                                   PlayFx(SoundsFX::DiamondCollectClick);
+                                   if (isEndScreen) {
+                                       if (onComplete) onComplete();
+                                   } else {
+                                       c->ShowGameLostPopUp();
+                                   }
+                                   c->UpdateCoinsText();
+                               } else if (!isEndScreen) {
+                                   c->ShowGameLostPopUp();
+                               }
+                           });
     if (!shown) {
         if (!isEndScreen) ShowGameLostPopUp();
         GlobalMessage::Show();
@@ -308,7 +310,8 @@ engine::Routine BaseMinigameController::LoadSceneRoutine(Scenes scene) {
         }
         if (showingAd) {
             // The next scene waits while the mediation is loading or showing.
-            while (AdServices::state != AdServices::STATE_ENABLED && AdServices::state != AdServices::STATE_DISABLED)
+            while (AdServices::state != AdServices::STATE_ENABLED &&
+                   AdServices::state != AdServices::STATE_DISABLED)
                 co_await engine::NextFrame{};
             showingAd = false;
             load->SetAllowSceneActivation(true);

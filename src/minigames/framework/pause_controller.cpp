@@ -11,7 +11,8 @@
 namespace game {
 namespace {
 void PlayClick() {
-    if (SoundController* player = SoundController::instance.Get()) player->PlaySound(SoundsFX::ButtonClick, 1);
+    if (SoundController* player = SoundController::instance.Get())
+        player->PlaySound(SoundsFX::ButtonClick, 1);
 }
 }  // namespace
 
@@ -45,8 +46,10 @@ void PauseController::OnDisable() {
 }
 
 void PauseController::ShowSprites() {
-    if (engine::Image* image = musicBtnImage.Get()) image->sprite = toggleMusicOn ? musicOnSprite : musicOffSprite;
-    if (engine::Image* image = soundBtnImage.Get()) image->sprite = toggleSFXOn ? soundOnSprite : soundOffSprite;
+    if (engine::Image* image = musicBtnImage.Get())
+        image->sprite = toggleMusicOn ? musicOnSprite : musicOffSprite;
+    if (engine::Image* image = soundBtnImage.Get())
+        image->sprite = toggleSFXOn ? soundOnSprite : soundOffSprite;
 }
 
 void PauseController::ToggleMusic() {

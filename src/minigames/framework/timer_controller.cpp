@@ -36,7 +36,8 @@ void TimerController::Awake() {
         originalClockScale = {s.x, s.y};
     }
     if (colors.empty() || !(colorDelay > 0)) {
-        engine::Log::Error("TimerController: the clock needs colours and a positive colour step; no colour effect");
+        engine::Log::Error(
+            "TimerController: the clock needs colours and a positive colour step; no colour effect");
         valid_ = false;
     }
 }

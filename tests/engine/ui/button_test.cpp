@@ -93,6 +93,32 @@ TEST_F(ButtonTest, NonInteractableOrInactiveButtonsIgnoreTaps) {
     }
 }
 
+// A button scaled to nothing (shrunk away, or waiting at scale 0 to pop in) covers no point: a tap
+// anywhere else on the screen must not reach it.
+TEST_F(ButtonTest, AButtonScaledToNothingTakesNoTaps) {
+    const struct {
+        const char* name;
+        Vector3 own, parent;
+    } cases[] = {
+        {"own scale 0", {0, 0, 0}, {1, 1, 1}},
+        {"flat on one axis", {1, 0, 1}, {1, 1, 1}},
+        {"parent scale 0", {1, 1, 1}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform* holder = MakeRect("holder", canvas->transform(), {}, {800, 600});
+        holder->SetLocalScale(c.parent);
+        auto* button = Make<Button>("b", {250, 200}, holder);
+        button->transform()->SetLocalScale(c.own);
+        int clicks = 0;
+        button->onClick.AddListener([&] { ++clicks; });
+        Tap(kCentre);
+        Tap({650, 500});
+        EXPECT_EQ(clicks, 0);
+        Object::DestroyImmediate(holder->gameObject());
+    }
+}
+
 TEST_F(ButtonTest, TintFollowsTheState) {
     auto* button = Make<Button>("b");
     Image* img = button->GetComponent<Image>();
