@@ -3,6 +3,7 @@ list(APPEND GAME_SOURCES
   scenes/intro_scene.cpp
   scenes/game_scene.cpp
   scenes/minigame_stand_in_scene.cpp
+  scenes/clothes_race_scene.cpp
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
 )
