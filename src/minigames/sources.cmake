@@ -11,5 +11,7 @@ list(APPEND GAME_SOURCES
   minigames/clothes_race/zozaruzivaririd_level_complete_popup.cpp
   minigames/framework/base_minigame_controller.cpp
   minigames/framework/minigame_stand_in.cpp
+  minigames/framework/pause_controller.cpp
+  minigames/framework/timer_controller.cpp
   minigames/quiz/jax_wood_squares_controller.cpp
 )
