@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene_manager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/transform.h"
 #include "engine/input/gesture_host.h"
 #include "engine/physics/collider2d.h"
@@ -31,6 +32,8 @@
 #include "minigames/clothes_race/zerizez_aziduzira_mode_timer_single_item.h"
 #include "minigames/clothes_race/zerizez_aziduzira_timer.h"
 #include "minigames/clothes_race/zozaruzivaririd_level_complete_popup.h"
+#include "minigames/framework/pause_controller.h"
+#include "minigames/framework/timer_controller.h"
 #include "progression/popup_controller.h"
 #include "world/lights/fx_controller.h"
 #include "world/ui_pulsate.h"
@@ -221,6 +224,103 @@ engine::Prefab ItemPrefab() {
     };
     return prefab;
 }
+// The minigame frame's panels: pause, the continue offer (with and without ads) and the result.
+struct FramePanels {
+    PauseController* pause = nullptr;
+    GameObject* resume = nullptr;
+    GameObject* pauseHome = nullptr;
+    PopupController* watchAd = nullptr;
+    PopupController* noAds = nullptr;
+    PopupController* lost = nullptr;
+    engine::Text* endText = nullptr;
+    std::vector<std::pair<GameObject*, int>> actions;  // button, what it does (see WireFramePanels)
+};
+enum Action { kShowAd, kNoThanks, kLostHome, kRestart };
+
+GameObject* Panel(const std::string& name, engine::Transform* ui, const std::string& title) {
+    GameObject* root = CreateUi(name, ui);
+    Stretch(root);
+    GameObject* card = CreateUi("Card", root->transform());
+    Place(card, {0.5f, 0.5f}, {900, 640});
+    AddImage(card, "UI/ClothesRace/" + name, Color(1, 0.97f, 0.92f, 1));
+    GameObject* head = CreateUi("Title", card->transform());
+    Place(head, {0.5f, 1}, {800, 120}, {0, -90});
+    AddText(head, "Text", title, 72, Color(0.5f, 0.2f, 0.6f, 1));
+    root->SetActive(false);
+    return root;
+}
+
+FramePanels BuildFramePanels(engine::Transform* ui) {
+    FramePanels p;
+    GameObject* pausePanel = Panel("PausePanel", ui, "Paused");
+    engine::Transform* pauseCard = pausePanel->transform()->Find("Card");
+    p.resume = CreateButton("Resume", pauseCard, "Play", [] {});
+    Place(p.resume, {0.65f, 0.3f}, {260, 160});
+    p.pauseHome = CreateButton("PauseHome", pauseCard, "Home", [] {});
+    Place(p.pauseHome, {0.35f, 0.3f}, {260, 160});
+    p.pause = pausePanel->AddComponent<PauseController>();
+    p.pause->btnResume = p.resume->GetComponent<engine::Button>();
+    p.pause->btnHome = p.pauseHome->GetComponent<engine::Button>();
+
+    struct Offer {
+        const char* name;
+        Popups kind;
+        const char* title;
+        const char* yes;
+    };
+    for (const Offer& o : {Offer{"WatchAdPopup", Popups::WatchAdToContinue, "Out of time!", "Watch ad: +10 s"},
+                           Offer{"NoAdsPopup", Popups::WatchAdToContinue, "Out of time!", "Go on: +10 s"}}) {
+        GameObject* root = Panel(o.name, ui, o.title);
+        auto* popup = root->AddComponent<PopupController>();
+        popup->popupType = o.kind;
+        engine::Transform* card = root->transform()->Find("Card");
+        GameObject* yes = CreateButton("Continue", card, o.yes, [] {});
+        Place(yes, {0.5f, 0.5f}, {520, 150});
+        GameObject* no = CreateButton("NoThanks", card, "No, thanks", [] {});
+        Place(no, {0.5f, 0.2f}, {400, 120});
+        p.actions.push_back({yes, kShowAd});
+        p.actions.push_back({no, kNoThanks});
+        (o.name == std::string("WatchAdPopup") ? p.watchAd : p.noAds) = popup;
+    }
+    GameObject* lostRoot = Panel("LostPopup", ui, "Game over");
+    p.lost = lostRoot->AddComponent<PopupController>();
+    p.lost->popupType = Popups::Lose;
+    engine::Transform* lostCard = lostRoot->transform()->Find("Card");
+    GameObject* endText = CreateUi("EndText", lostCard);
+    Place(endText, {0.5f, 0.55f}, {800, 200});
+    p.endText = AddText(endText, "Text", "", 56, Color(0.2f, 0.1f, 0.4f, 1));
+    GameObject* home = CreateButton("LostHome", lostCard, "Home", [] {});
+    Place(home, {0.3f, 0.2f}, {260, 150});
+    GameObject* again = CreateButton("Again", lostCard, "Again", [] {});
+    Place(again, {0.7f, 0.2f}, {260, 150});
+    p.actions.push_back({home, kLostHome});
+    p.actions.push_back({again, kRestart});
+    return p;
+}
+
+void WireFramePanels(const FramePanels& p, Mode* mode) {
+    engine::Handle<Mode> h(mode);
+    p.pause->mnigameController = mode;
+    mode->watchAdPopUp = p.watchAd;
+    mode->noAdsPopUp = p.noAds;
+    mode->loosePopUp = p.lost;
+    mode->gameEndText = p.endText;
+    mode->highscoreTexts = {"New best!"};
+    mode->mediumScoreTexts = {"Well found!"};
+    mode->lowScoreTexts = {"Good try!"};
+    for (const auto& [button, action] : p.actions) {
+        button->GetComponent<engine::Button>()->onClick.AddListener([h, action = action] {
+            Mode* m = h.Get();
+            if (!m) return;
+            switch (action) {
+                case kShowAd: m->ShowAd(); break;
+                case kNoThanks: m->UserHideWatchAdPopUp(); break;
+                case kLostHome: m->ExitGame(false); break;
+                case kRestart: m->Restart(); break;
+            }
+        });
+    }
+}
 }  // namespace
 
 void BuildClothesRaceScene(engine::Scene&) {
@@ -332,7 +432,13 @@ void BuildClothesRaceScene(engine::Scene&) {
     // The clock: its text over the bar.
     GameObject* clockObject = CreateUi("Timer", ui);
     Place(clockObject, {0.5f, 1}, {560, 60}, {-520, -70});
+    auto* clockBg = AddImage(clockObject, "UI/ClothesRace/TimerBg", Color::White());
+    clockBg->raycastTarget = false;
     auto* clock = clockObject->AddComponent<ZerizezAziduziraTimer>();
+    auto* clockVisuals = clockObject->AddComponent<TimerController>();
+    clockVisuals->clockObject = clockBg;
+    clockVisuals->timerBg = clockBg;
+    clockVisuals->timerAudio = clockObject->AddComponent<engine::AudioSource>();
     engine::Image* fillImage = nullptr;
     engine::Slider* bar = CreateBar(clockObject, "Bar", {0.5f, 0.5f}, {560, 40}, {0, 0}, Color::White(), &fillImage);
     clock->fillImage = fillImage;
@@ -353,7 +459,7 @@ void BuildClothesRaceScene(engine::Scene&) {
     // The home button (until play starts) and the pause button.
     GameObject* home = CreateButton("HomeButton", ui, "Home", [] {});
     Place(home, {0, 1}, {160, 160}, {120, -120});
-    GameObject* pause = CreateButton("PauseButton", ui, "||", [] {});
+    GameObject* pause = CreateButton("PauseButton", ui, "||", [] {});  // opens the pause panel (below)
     Place(pause, {1, 1}, {150, 150}, {-120, -110});
     pause->SetActive(false);
 
@@ -426,6 +532,7 @@ void BuildClothesRaceScene(engine::Scene&) {
     fadeImage->raycastTarget = false;
     // The level popup draws over the fade.
     popupObject->transform()->SetAsLastSibling();
+    FramePanels panels = BuildFramePanels(ui);
 
     // ---- the rule keeper ----
     GameObject* shooterObject = GameObject::Create("RayShooter");
@@ -476,11 +583,15 @@ void BuildClothesRaceScene(engine::Scene&) {
         if (Mode* m = modeHandle.Get()) m->IncorrectClick(at, hit);
     });
     home->GetComponent<engine::Button>()->onClick.AddListener(Call(modeHandle, &Mode::ExitGameManually));
-    pause->GetComponent<engine::Button>()->onClick.AddListener(Call(modeHandle, &Mode::Pause));
+    pause->GetComponent<engine::Button>()->onClick.AddListener(
+        [panel = engine::Handle<PauseController>(panels.pause)] {
+            if (PauseController* p = panel.Get()) p->PauseGame();
+        });
     popupHome->GetComponent<engine::Button>()->onClick.AddListener([modeHandle] {
         if (Mode* m = modeHandle.Get()) m->ExitGame(true);
     });
     manager->AddComponent<CallEvents>()->startEvents.AddListener(Call(modeHandle, &Mode::Init));
+    WireFramePanels(panels, mode);
 }
 
 }  // namespace game

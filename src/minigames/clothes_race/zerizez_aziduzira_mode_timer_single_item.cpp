@@ -30,6 +30,7 @@
 #include "minigames/clothes_race/zerizez_aziduzira_hint.h"
 #include "minigames/clothes_race/zerizez_aziduzira_timer.h"
 #include "minigames/clothes_race/zozaruzivaririd_level_complete_popup.h"
+#include "minigames/framework/timer_controller.h"
 #include "progression/popup_controller.h"
 #include "world/developer_keys.h"
 #include "world/global_variables.h"
@@ -747,10 +748,20 @@ void Self::Update() {
 
 // ---- the clock's visuals (ticking, colour, beat) ----
 
-void Self::ClockChanged(float) {}
-void Self::ClockBeat() {}
-void Self::StopClockTicking() {}
-void Self::ResetClockColor() {}
-void Self::PauseClockTicking(bool) {}
+void Self::ClockChanged(float secondsLeft) {
+    if (TimerController* visuals = TimerController::instance.Get()) visuals->ChangeBackgroundColor(secondsLeft);
+}
+void Self::ClockBeat() {
+    if (TimerController* visuals = TimerController::instance.Get()) visuals->PlayPulsateEffect();
+}
+void Self::StopClockTicking() {
+    if (TimerController* visuals = TimerController::instance.Get()) visuals->DisableTimerSound();
+}
+void Self::ResetClockColor() {
+    if (TimerController* visuals = TimerController::instance.Get()) visuals->ResetClockColor();
+}
+void Self::PauseClockTicking(bool pause) {
+    if (TimerController* visuals = TimerController::instance.Get()) visuals->PauseTimerSound(pause);
+}
 
 }  // namespace game
