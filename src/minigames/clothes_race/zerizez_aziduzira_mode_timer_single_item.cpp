@@ -296,7 +296,7 @@ void Self::GenerateNewLevel() {
     SpawnItems();
     SetNewRandomTarget();
     foundCount = 0;
-    targetsCount = static_cast<int>(upcomingTargetItems.size()) + (targetItem ? 1 : 0);
+    targetsCount = static_cast<int>(upcomingTargetItems.size());  // the current target among them
     if (ZerizezAziduziraItemTargetDisplay* card = itemTargetDisplay.Get()) card->UpdateFoundCount(0, targetsCount);
 }
 
@@ -327,6 +327,7 @@ void Self::TweenCamera(float from, float to, float duration, engine::Ease ease, 
 void Self::ActivateTapToStart() {
     if (waitingForTap_ || playStarted_) return;
     waitingForTap_ = true;
+    ++tapToStartWaits_;
     SetActive(tapToStart, true);
     tapToContinueClicked = false;
     StartRoutine(WaitForTapToStart());

@@ -180,6 +180,8 @@ public:
     void PauseClockTicking(bool pause);
     bool playStarted() const { return playStarted_; }
     bool waitingForTap() const { return waitingForTap_; }
+    // How often the wait for the first tap began (once a game).
+    int tapToStartWaits() const { return tapToStartWaits_; }
 
     void Update() override;
     void OnDestroy() override;
@@ -196,6 +198,7 @@ private:
 
     bool playStarted_ = false;
     bool waitingForTap_ = false;
+    int tapToStartWaits_ = 0;
     bool levelCompleting_ = false;  // the last target was found; the level popup follows
     bool awaitingContinue_ = false;  // the level popup is up, its continue not yet taken
     bool heldBgActive_ = true;
