@@ -215,7 +215,9 @@ void ScaleGestureRecognizer::OnReset() {
 bool ScaleGestureRecognizer::ProcessMouse() {
     const Vector2 mouse = Input::mousePosition();
     float notches = Input::mouseScrollDelta().y;
-    if (CtrlHeld() && Input::GetMouseButton(0) && haveMouse_) notches += (mouse.y - lastMouse_.y) / pixelsPerNotch;
+    // The press itself may jump the pointer: only a drag of a button already held counts.
+    if (CtrlHeld() && Input::GetMouseButton(0) && !Input::GetMouseButtonDown(0) && haveMouse_)
+        notches += (mouse.y - lastMouse_.y) / pixelsPerNotch;
     lastMouse_ = mouse;
     haveMouse_ = true;
     if (!mousePinch_) {

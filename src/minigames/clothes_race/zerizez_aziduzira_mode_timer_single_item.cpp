@@ -700,7 +700,7 @@ void Self::SaveCoinsOnManuallExit() {
     if (rewardCollected) return;
     int total = coinsCollected + coinsBonus;
     if (doubledCoins) total = std::clamp(total, GlobalVariables::MIN_COINS_VALUE, GlobalVariables::MAX_COINS_VALUE);
-    Kelvanto::SavedData::SetInt("Coins", World::SavedInt("Coins", 0) + total);
+    AddSavedCoins(total);
     rewardCollected = true;
 }
 

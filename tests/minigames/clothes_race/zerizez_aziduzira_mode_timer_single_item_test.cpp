@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
@@ -191,6 +192,31 @@ TEST_F(ClothesRaceTest, TheClockRunningOutAtTheLastFindLeavesOnlyTheLevelPopup) 
     EXPECT_GT(left, 0);
     StepSeconds(1);
     EXPECT_LT(TimeLeft(), left);
+}
+
+TEST_F(ClothesRaceTest, TheLevelPopupsContinueIsTakenOnce) {
+    Open();
+    StartPlay();
+    mode->LevelCompleted();
+    StepSeconds(4);
+    ClearLog();
+    mode->btnContinue->Press();
+    mode->btnContinue->Press();
+    Step();
+    int spawns = 0;
+    for (const std::string& line : logLines()) spawns += line.find("Level: 1, spawned objects:") != std::string::npos;
+    EXPECT_EQ(spawns, 1);
+    EXPECT_EQ(mode->level, 1);
+}
+
+TEST_F(ClothesRaceTest, LeavingByHandSavesTheFindsAndBonusesOnce) {
+    Kelvanto::SavedData::SetInt("Coins", 7);
+    Open();
+    mode->coinsCollected = 3;
+    mode->coinsBonus = 10;
+    mode->SaveCoinsOnManuallExit();
+    mode->SaveCoinsOnManuallExit();
+    EXPECT_EQ(Kelvanto::SavedData::GetInt("Coins", 0), 20);
 }
 
 TEST_F(ClothesRaceTest, AGameEndedByTheClockSkipsALateLevelEnd) {
