@@ -41,6 +41,7 @@
 #include "progression/timer.h"
 #include "progression/zuzu_ball.h"
 #include "progression/zuzu_ball_anim_controller.h"
+#include "scenes/popup_templates.h"
 #include "scenes/room_black_light.h"
 #include "scenes/room_furniture.h"
 #include "world/camera_movement.h"
@@ -54,6 +55,7 @@
 #include "world/nav_btn.h"
 #include "world/sound_controller.h"
 #include "world/ui_pulsate.h"
+#include "world/visual/scale_by_z.h"
 #include "world/trash_behaviour.h"
 #include "world/world.h"
 
@@ -133,32 +135,6 @@ NewItemNotification* AddBadge(GameObject* button, NotificationType type) {
     badge->notificationType = type;
     badge->placeholder = image;
     return badge;
-}
-
-// A popup template of one kind: a centred card whose first child's first child is the coin label,
-// and a close button.
-engine::Prefab PopupPrefab(Popups kind) {
-    const std::string name = "Popup" + std::to_string(static_cast<int>(kind));
-    return engine::Prefab{name, [kind](GameObject& root) {
-                              root.layer = kUiLayer;
-                              auto* popup = root.AddComponent<PopupController>();
-                              popup->popupType = kind;
-                              GameObject* card = CreateUi("Card", root.transform());
-                              Place(card, {0.5f, 0.5f}, {900, 600});
-                              AddImage(card, "UI/PopupCard");
-                              GameObject* coins = CreateUi("Coins", card->transform());
-                              Place(coins, {0.5f, 0.6f}, {400, 120});
-                              auto* label = coins->AddComponent<engine::Text>();
-                              label->fontSize = 72;
-                              label->alignment = engine::TextAnchor::MiddleCenter;
-                              label->raycastTarget = false;
-                              engine::Handle<PopupController> handle(popup);
-                              GameObject* close =
-                                  CreateButton("Close", card->transform(), "UI/CloseButton", "X", [handle] {
-                                      if (PopupController* p = handle.Get()) p->Close();
-                                  });
-                              Place(close, {1, 1}, {100, 100}, {-60, -60});
-                          }};
 }
 
 // The notice toast: a root of its own (it outlives the scene) with its canvas above the house's.
@@ -295,13 +271,34 @@ engine::Prefab FlyingCoinPrefab() {
     return prefab;
 }
 
+// A gift box: the touch box, and the looks container (depth-scaled, so the box breathes through
+// it) with one look per kind in look order, each standing on the floor; the box shows one.
 engine::Prefab GiftBoxPrefab() {
     return engine::Prefab{"GiftBox", [](GameObject& root) {
                               root.tag = "Gift";
-                              root.AddComponent<engine::SpriteRenderer>()->sprite =
-                                  engine::Sprites::Get("Room/GiftBox");
-                              root.AddComponent<engine::BoxCollider2D>()->SetSize({1.2f, 1.2f});
-                              root.AddComponent<Giftbox>();
+                              auto* box = root.AddComponent<engine::BoxCollider2D>();
+                              box->SetSize({1.2f, 1.2f});
+                              box->SetOffset({0, 0.6f});
+                              GameObject* looks = GameObject::Create("Looks", root.transform());
+                              auto* depth = looks->AddComponent<ScaleByZ>();
+                              const struct {
+                                  const char* name;
+                                  float w, h;
+                              } kinds[] = {{"Coins", 1.0f, 0.9f},      {"ItemLevel", 1.1f, 1.1f},
+                                           {"BigGift", 1.4f, 1.3f},    {"EyeSpy", 1.1f, 1.2f},
+                                           {"ClothesRack", 0.9f, 1.5f}, {"DiscoBall", 1.1f, 1.1f},
+                                           {"SmallGift", 0.8f, 0.8f}};
+                              for (const auto& kind : kinds) {
+                                  const std::string path = std::string("Room/Gift/") + kind.name;
+                                  engine::Sprites::Register(path, static_cast<int>(kind.w * 100),
+                                                            static_cast<int>(kind.h * 100), 100, {0.5f, 0});
+                                  GameObject* look = GameObject::Create(kind.name, looks->transform());
+                                  look->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get(path);
+                                  look->SetActive(false);
+                              }
+                              auto* gift = root.AddComponent<Giftbox>();
+                              gift->scaleSmoothTime = 0.15f;
+                              gift->scaleByZ = depth;
                           }};
 }
 
@@ -408,6 +405,7 @@ void BuildRoom(World* world) {
     world->coinPickUp = EffectPrefab("CoinPickUp", Color(1, 0.85f, 0.2f, 1));
     world->coinPickUpNight = EffectPrefab("CoinPickUpNight", Color(0.6f, 1, 0.4f, 1));
     world->prefabFXStars = EffectPrefab("FXStars", Color(1, 1, 0.6f, 1));
+    world->prefabFXStarsNight = EffectPrefab("FXStarsNight", Color(0.7f, 0.5f, 1, 1));
     world->toyInteractFX = EffectPrefab("ToyInteractFX", Color(1, 0.6f, 0.9f, 1));
     world->animationCurves = {engine::AnimationCurve::EaseInOut(0, 0, 1, 1)};
     // Ball x positions by doll id, spread over the room's first width (x from -29 to 19).
@@ -600,7 +598,10 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     GameObject* list = CreateUi("GamesList", container);
     Stretch(list);
     AddImage(list, "UI/GamesListBackground");
-    list->AddComponent<PopupController>()->popupType = Popups::Games;
+    auto* listPopup = list->AddComponent<PopupController>();
+    listPopup->popupType = Popups::Games;
+    listPopup->animateIn = false;
+    engine::Handle<PopupController> listHandle(listPopup);
     struct Entry {
         const char* name;
         void (World::*play)();
@@ -616,7 +617,9 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
         Place(entry, {0.2f + 0.2f * static_cast<float>(i), 0.5f}, {320, 320});
     }
     GameObject* closeList =
-        CreateButton("Close", list->transform(), "UI/CloseButton", "X", Call(h, &World::GamesClose));
+        CreateButton("Close", list->transform(), "UI/CloseButton", "X", [listHandle] {
+            if (PopupController* p = listHandle.Get()) p->ButtonPress();
+        });
     Place(closeList, {1, 1}, {110, 110}, {-80, -80});
     list->SetActive(false);
     world->uiGamesList = list;
@@ -631,6 +634,12 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     Stretch(shop);
     AddImage(shop, "UI/ShopBackground")->color = Color::Clear();  // takes the touches around the card
     auto* shopController = shop->AddComponent<BallShopController>();
+    // The shop is a popup of the room too (its opening closes the offers, the room stops taking
+    // touches); the shop plays its own sound and animation.
+    auto* shopPopup = shop->AddComponent<PopupController>();
+    shopPopup->popupType = Popups::Shop;
+    shopPopup->animateIn = false;
+    shopPopup->popupShowSound = SoundsFX::None;
     shopController->canvasGroup = shop->AddComponent<engine::CanvasGroup>();
     engine::Handle<BallShopController> shopHandle(shopController);
     GameObject* card = CreateUi("Card", shop->transform());
@@ -681,6 +690,7 @@ void BuildPrivacyPage(World* world, engine::Handle<World> h, Transform* containe
     AddImage(page, "UI/PrivacyPolicy");
     auto* popup = page->AddComponent<PopupController>();
     popup->popupType = Popups::PrivacyPolicy;
+    popup->animateIn = false;  // a full page, there at once
     engine::Handle<PopupController> popupHandle(popup);
     GameObject* close = CreateButton("Close", page->transform(), "UI/CloseButton", "X", [popupHandle, h] {
         if (PopupController* p = popupHandle.Get()) p->Close();
@@ -745,7 +755,7 @@ void BuildGameScene(engine::Scene&) {
     backdrop->SetActive(false);
     world->uiShop->ballOpenBG = backdrop;
     for (int kind = 0; kind < kPopupsCount; ++kind)
-        world->prefabsPopup.push_back(PopupPrefab(static_cast<Popups>(kind)));
+        world->prefabsPopup.push_back(PopupTemplate(static_cast<Popups>(kind)));
 
     // The fade covers everything, and lets every touch through.
     GameObject* fade = CreateUi("Fade", canvasObject->transform());

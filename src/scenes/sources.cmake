@@ -6,4 +6,5 @@ list(APPEND GAME_SOURCES
   scenes/clothes_race_scene.cpp
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
+  scenes/popup_templates.cpp
 )

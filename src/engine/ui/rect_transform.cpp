@@ -231,10 +231,10 @@ Vector2 RectTransform::ScreenToLocalPoint(Vector2 screenPoint) const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
-    // A rect scaled to nothing (a button popping in from 0) covers no point; its inverse would not
-    // be finite.
-    const Vector3 s = lossyScale();
-    if (s.x == 0 || s.y == 0) return false;
+    // Scaled to nothing (an element that has yet to grow in) covers no point; the inverse mapping
+    // would otherwise send every point to its pivot.
+    const Vector3 scale = lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
     Rect r = rect();
     return r.Contains(InverseTransformPoint({screenPoint.x, screenPoint.y, 0}).XY());
 }
