@@ -9,6 +9,17 @@ list(APPEND GAME_SOURCES
   minigames/clothes_race/zerizez_aziduzira_mode_timer_single_item.cpp
   minigames/clothes_race/zerizez_aziduzira_timer.cpp
   minigames/clothes_race/zozaruzivaririd_level_complete_popup.cpp
+  minigames/colouring/coloring_controller.cpp
+  minigames/colouring/coloring_mode.cpp
+  minigames/colouring/coloring_palette.cpp
+  minigames/colouring/coloring_part.cpp
+  minigames/colouring/coloring_pictures.cpp
+  minigames/colouring/coloring_save.cpp
+  minigames/colouring/coloring_sprites.cpp
+  minigames/colouring/glitter_effect.cpp
+  minigames/colouring/holographic_effect.cpp
+  minigames/colouring/palette_controller.cpp
+  minigames/colouring/palette_lock.cpp
   minigames/framework/base_minigame_controller.cpp
   minigames/framework/minigame_stand_in.cpp
   minigames/framework/pause_controller.cpp

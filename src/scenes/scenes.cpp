@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/render/sorting_layer.h"
 #include "scenes/clothes_race_scene.h"
+#include "scenes/coloring_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/minigame_stand_in_scene.h"
@@ -17,7 +18,8 @@ void RegisterScenes() {
     // built yet show their name and a way back to the house.
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
-    for (const char* name : {"Coloring", "DanceMiniGame"}) engine::SceneManager::AddToBuild(name, BuildMinigameStandInScene);
+    engine::SceneManager::AddToBuild("Coloring", BuildColoringScene);
+    engine::SceneManager::AddToBuild("DanceMiniGame", BuildMinigameStandInScene);
     engine::SceneManager::AddToBuild("ClothesMiniGame", BuildClothesRaceScene);
     engine::SceneManager::AddToBuild("JaxWoodSquares", BuildMinigameStandInScene);
 }

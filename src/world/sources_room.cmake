@@ -5,6 +5,5 @@ list(APPEND GAME_SOURCES
   world/dancing_manager.cpp
   world/attach_rope.cpp
   minigames/colouring/painting.cpp
-  minigames/colouring/palette_controller.cpp
   minigames/dance/pattern_controller.cpp
 )
