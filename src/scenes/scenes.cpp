@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/render/sorting_layer.h"
+#include "scenes/clothes_race_scene.h"
 #include "scenes/coloring_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
@@ -19,8 +20,8 @@ void RegisterScenes() {
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
     engine::SceneManager::AddToBuild("Coloring", BuildColoringScene);
-    for (const char* name : {"DanceMiniGame", "ClothesMiniGame"})
-        engine::SceneManager::AddToBuild(name, BuildMinigameStandInScene);
+    engine::SceneManager::AddToBuild("DanceMiniGame", BuildMinigameStandInScene);
+    engine::SceneManager::AddToBuild("ClothesMiniGame", BuildClothesRaceScene);
     engine::SceneManager::AddToBuild("JaxWoodSquares", BuildJaxWoodSquaresScene);
 }
 

@@ -5,6 +5,7 @@ list(APPEND GAME_SOURCES
   scenes/game_scene.cpp
   scenes/minigame_stand_in_scene.cpp
   scenes/jax_wood_squares_scene.cpp
+  scenes/clothes_race_scene.cpp
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
   scenes/room_clue_hunt.cpp

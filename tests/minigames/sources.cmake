@@ -1,5 +1,7 @@
 list(APPEND TEST_SOURCES
   minigames/base_minigame_controller_test.cpp
+  minigames/clothes_race/clothes_race_pieces_test.cpp
+  minigames/clothes_race/zerizez_aziduzira_mode_timer_single_item_test.cpp
   minigames/jax_wood_squares_test.cpp
   minigames/colouring/coloring_controller_test.cpp
   minigames/colouring/coloring_mode_test.cpp

@@ -120,6 +120,7 @@ const char* CommandLine::Help() {
            "                       {\"t\":3,\"drag\":[x0,y0,x1,y1],\"frames\":20}\n"
            "                       {\"t\":4,\"pinch\":[cx,cy,span0,span1],\"frames\":20}\n"
            "                       {\"t\":5,\"key\":\"Escape\"}   {\"t\":6,\"text\":\"abc\"}\n"
+           "                       {\"t\":7,\"wheel\":[640,396,3]}   (mouse wheel notches, > 0 away)\n"
            "                     a bad line stops the program with its line number (exit code 2);\n"
            "                     in the window, frames then step a fixed 1/60 s without waiting\n"
            "  --seed N           seed the random source (0 to 4294967295), so a run repeats\n"

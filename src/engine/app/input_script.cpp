@@ -90,14 +90,14 @@ struct LineParser {
         if (!j.is_object()) return Fail("not a JSON object");
         if (!Number("t", e.t)) return false;
         if (e.t < 0) return Fail("\"t\" must not be negative");
-        static constexpr std::array<const char*, 6> kinds = {"touch", "click", "drag", "pinch", "key", "text"};
+        static constexpr std::array<const char*, 7> kinds = {"touch", "click", "drag", "pinch", "key", "text", "wheel"};
         int found = -1;
         for (size_t k = 0; k < kinds.size(); ++k) {
             if (!j.contains(kinds[k])) continue;
             if (found >= 0) return Fail(fmt::format("both \"{}\" and \"{}\" in one line", kinds[found], kinds[k]));
             found = static_cast<int>(k);
         }
-        if (found < 0) return Fail("unknown kind: expected one of touch, click, drag, pinch, key, text");
+        if (found < 0) return Fail("unknown kind: expected one of touch, click, drag, pinch, key, text, wheel");
         e.kind = static_cast<InputEvent::Kind>(found);
         std::array<double, 4> v{};
         switch (e.kind) {
@@ -132,6 +132,10 @@ struct LineParser {
                 // Both fingers stay inside the window at either span.
                 for (double span : {v[2], v[3]})
                     if (!Inside(v[0] - span / 2, v[1]) || !Inside(v[0] + span / 2, v[1])) return false;
+                break;
+            case InputEvent::Kind::Wheel:
+                if (!OnlyMembers({"t", "wheel"}) || !Numbers("wheel", 3, v) || !Inside(v[0], v[1])) return false;
+                if (std::fabs(v[2]) > 100) return Fail("\"wheel\" turns at most 100 notches");
                 break;
             case InputEvent::Kind::Key: {
                 if (!OnlyMembers({"t", "key"})) return false;
@@ -255,6 +259,7 @@ void InputScriptPlayer::BeforeFrame(double gameSeconds) {
 int InputScriptPlayer::StepCount(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Kind::Touch:
+        case InputEvent::Kind::Wheel:
         case InputEvent::Kind::Text: return 1;
         case InputEvent::Kind::Click:
         case InputEvent::Kind::Key: return 2;
@@ -328,6 +333,11 @@ bool InputScriptPlayer::ApplyStep(const InputEvent& e, int step) const {
         case Kind::Text:
             if (step > 0) return false;
             Input::SyntheticText(e.text);
+            return true;
+        case Kind::Wheel:
+            if (step > 0) return false;
+            Input::SyntheticMouseMove(Screen(e.x0, e.y0));
+            Input::SyntheticMouseWheel({0, e.x1});
             return true;
     }
     return false;

@@ -15,11 +15,12 @@ namespace engine {
 //   {"t":3,"drag":[x0,y0,x1,y1],"frames":20}                          finger down, moves, up
 //   {"t":4,"pinch":[cx,cy,span0,span1],"frames":20}                   two fingers spread or closed
 //   {"t":5,"key":"Escape"}                                            key down, a frame, key up
+//   {"t":5.5,"wheel":[x,y,notches]}                                   mouse moved there, wheel turned
 //   {"t":6,"text":"abc"}                                              typed text
 // "frames" is optional (default 10). Blank lines are skipped. Key names are the engine's KeyCode
 // names ("Escape", "Space", "A", "Alpha1", "F5", "UpArrow" ...).
 struct InputEvent {
-    enum class Kind { Touch, Click, Drag, Pinch, Key, Text };
+    enum class Kind { Touch, Click, Drag, Pinch, Key, Text, Wheel };
     enum class TouchStep { Down, Move, Up, Cancel };
 
     int line = 0;
@@ -28,6 +29,7 @@ struct InputEvent {
     TouchStep touch = TouchStep::Down;
     int id = 0;
     // Touch and click: x0, y0. Drag: from (x0, y0) to (x1, y1). Pinch: centre (x0, y0), spans x1 -> y1.
+    // Wheel: at (x0, y0), x1 notches (> 0: away from the user).
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int frames = 10;
     KeyCode key = KeyCode::None;

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -142,8 +143,20 @@ void TapGestureRecognizer::Process(const std::vector<Touch>& touches, double now
 
 // ---- pan ----
 
+namespace {
+bool CtrlHeld() { return Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl); }
+}  // namespace
+
 void PanGestureRecognizer::Process(const std::vector<Touch>& touches, double) {
     const GestureState s = state();
+    if (CtrlHeld()) {
+        candidate_ = false;
+        if (s == GestureState::Began || s == GestureState::Executing) {
+            delta_ = Vector2::Zero();
+            Report(GestureState::Ended);
+        }
+        return;
+    }
     if (s == GestureState::Began || s == GestureState::Executing) {
         const Touch* t = Find(touches, fingerId_);
         if (!t || t->phase == TouchPhase::Canceled) {
@@ -193,13 +206,48 @@ void PanGestureRecognizer::Process(const std::vector<Touch>& touches, double) {
 // ---- pinch ----
 
 void ScaleGestureRecognizer::OnReset() {
+    mousePinch_ = false;
     tracking_ = false;
     secondFingerId_ = -1;
     scaleMultiplier_ = 1;
 }
 
+bool ScaleGestureRecognizer::ProcessMouse() {
+    const Vector2 mouse = Input::mousePosition();
+    float notches = Input::mouseScrollDelta().y;
+    // The press itself may jump the pointer: only a drag of a button already held counts.
+    if (CtrlHeld() && Input::GetMouseButton(0) && !Input::GetMouseButtonDown(0) && haveMouse_)
+        notches += (mouse.y - lastMouse_.y) / pixelsPerNotch;
+    lastMouse_ = mouse;
+    haveMouse_ = true;
+    if (!mousePinch_) {
+        if (notches == 0) return false;
+        // A two-finger pinch in progress keeps the screen.
+        if (state() == GestureState::Began || state() == GestureState::Executing || tracking_) return false;
+        mousePinch_ = true;
+        fingerId_ = secondFingerId_ = -1;
+        startFocus_ = focus_ = mouse;
+        startSpan_ = span_ = 1;
+        if (!Report(GestureState::Began)) return true;
+    }
+    delta_ = mouse - focus_;
+    focus_ = mouse;
+    if (notches == 0) {
+        mousePinch_ = false;
+        scaleMultiplier_ = 1;
+        delta_ = Vector2::Zero();
+        Report(GestureState::Ended);
+        return true;
+    }
+    scaleMultiplier_ = std::pow(wheelStep, notches);
+    span_ *= scaleMultiplier_;
+    Report(GestureState::Executing);
+    return true;
+}
+
 void ScaleGestureRecognizer::Process(const std::vector<Touch>& touches, double) {
     scaleMultiplier_ = 1;
+    if (ProcessMouse()) return;
     const GestureState s = state();
     if (s == GestureState::Began || s == GestureState::Executing) {
         const Touch* a = Find(touches, fingerId_);

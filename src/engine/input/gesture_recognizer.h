@@ -118,7 +118,8 @@ private:
 // frame the finger moves reports Executing with that frame's delta. The finger lifting reports Ended
 // (after an Executing for a last move); a canceled finger reports Canceled; a second finger going
 // down ends the pan (Ended), leaving the screen to a pinch. The finger that stays then starts a new
-// candidate from where it is.
+// candidate from where it is. While Ctrl is held a drag zooms (ScaleGestureRecognizer) instead: a
+// pan in progress ends, and none begins.
 class PanGestureRecognizer : public GestureRecognizer {
 public:
     float threshold = 20;
@@ -137,9 +138,15 @@ private:
 // update (> 1 spreading, < 1 closing; the first one is relative to the start, so the product of all
 // multipliers is the whole change) and the centre's movement as delta. Either finger lifting reports
 // Ended, a canceled one Canceled. Distances below 1 pixel count as 1.
+// On a desktop the mouse pinches too, about the pointer, while no two-finger pinch runs: each frame
+// with wheel notches (or, with Ctrl held, a vertical drag of mouse button 0, pixelsPerNotch pixels a
+// notch) reports Executing with scaleMultiplier = wheelStep ^ notches (wheel away or drag up spreads,
+// i.e. zooms in); the first such frame reports Began first, and the first frame without reports Ended.
 class ScaleGestureRecognizer : public GestureRecognizer {
 public:
     float threshold = 10;
+    float wheelStep = 1.1f;
+    float pixelsPerNotch = 40;
 
     float scaleMultiplier() const { return scaleMultiplier_; }
     float span() const { return span_; }            // distance between the fingers
@@ -151,7 +158,12 @@ protected:
     void OnReset() override;
 
 private:
+    // True when the mouse took this frame (a wheel pinch began, went on or ended).
+    bool ProcessMouse();
     bool tracking_ = false;
+    bool mousePinch_ = false;
+    bool haveMouse_ = false;
+    Vector2 lastMouse_;
     int secondFingerId_ = -1;
     float scaleMultiplier_ = 1;
     float span_ = 0;

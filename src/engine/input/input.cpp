@@ -61,6 +61,8 @@ struct InputState {
     double lastEndTime = 0;
     int lastEndTapCount = 0;
     int lastFrame = -1;
+    Vector2 pendingScroll;
+    Vector2 scrollDelta;
 };
 
 InputState& S() {
@@ -411,6 +413,9 @@ void Input::SyntheticText(const std::string& utf8) {
     Push(std::move(e));
 }
 
+void Input::SyntheticMouseWheel(Vector2 notches) { S().pendingScroll += notches; }
+Vector2 Input::mouseScrollDelta() { return S().scrollDelta; }
+
 void Input::BeginFrame() {
     auto& s = S();
     if (FrameLoop::inFrame()) {
@@ -428,6 +433,8 @@ void Input::BeginFrame() {
         t.touch.phase = TouchPhase::Stationary;
     }
     EventApplier(now).Run();
+    s.scrollDelta = s.pendingScroll;
+    s.pendingScroll = Vector2::Zero();
     FinishTouches(now);
     SimulateMouse();
     s.touches.clear();

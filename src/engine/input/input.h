@@ -67,6 +67,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     static bool anyKeyDown();
+    // Mouse wheel notches of this frame (y > 0: away from the user); zero without a wheel.
+    static Vector2 mouseScrollDelta();
     // When off, only the first finger is reported; fingers that go down while another real touch is
     // in the list are ignored until they lift. On by default.
     static bool multiTouchEnabled();
@@ -92,6 +94,8 @@ public:
     static void SyntheticMouseButton(int button, bool down);
     static void SyntheticKey(KeyCode key, bool down);
     static void SyntheticText(const std::string& utf8);
+    // Wheel notches (y > 0: away from the user); they add up until the next frame takes them.
+    static void SyntheticMouseWheel(Vector2 notches);
     // Called by the frame loop at the start of each frame (input phase): applies the queued events,
     // builds the frame's touches and key edges, then feeds the gesture recognizers (Gestures::Update).
     // A second call within the same frame-loop frame does nothing; outside a frame each call is a frame.

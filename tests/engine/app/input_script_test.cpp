@@ -85,7 +85,7 @@ TEST_F(InputScriptFileTest, AFileErrorNamesTheFileAndAnEndlessSourceIsRefused) {
     InputScript s;
     std::string error;
     EXPECT_FALSE(InputScript::LoadFile(path, s, error));
-    EXPECT_EQ(error, "input file '" + path + "' line 2: unknown kind: expected one of touch, click, drag, pinch, key, text");
+    EXPECT_EQ(error, "input file '" + path + "' line 2: unknown kind: expected one of touch, click, drag, pinch, key, text, wheel");
     EXPECT_FALSE(InputScript::LoadFile(dataDir() + "/missing.jsonl", s, error));
     EXPECT_EQ(error, "cannot read the input file '" + dataDir() + "/missing.jsonl'");
     EXPECT_FALSE(InputScript::LoadFile("/dev/zero", s, error));

@@ -399,3 +399,41 @@ TEST_F(GestureHostTest, DestroyedHostUnregistersItsRecognizers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop pinch: each frame with wheel notches is one scale step about the pointer.
+TEST_F(GestureTest, WheelNotchesPinchAboutThePointer) {
+    Input::SyntheticMouseMove({300, 200});
+    Input::SyntheticMouseWheel({0, 2});
+    synth.Frames(1);
+    Input::SyntheticMouseWheel({0, -1});
+    synth.Frames(2);
+    EXPECT_EQ(pinches.States(), (std::vector<S>{S::Began, S::Executing, S::Executing, S::Ended}));
+    EXPECT_NEAR(pinches.reports[1].scale, 1.21f, 1e-4);
+    EXPECT_NEAR(pinches.reports[2].scale, 1 / 1.1f, 1e-4);
+    EXPECT_EQ(pinches.reports[1].focus, Vector2(300, 200));
+    EXPECT_TRUE(pans.reports.empty());
+    EXPECT_TRUE(taps.reports.empty());
+}
+
+TEST_F(GestureTest, CtrlDragZoomsInsteadOfPanning) {
+    Input::SyntheticKey(engine::KeyCode::LeftControl, true);
+    synth.Frames(1);
+    Input::SyntheticMouseMove({500, 300});
+    Input::SyntheticMouseButton(0, true);
+    synth.Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        Input::SyntheticMouseMove({500, 300 + 20.0f * static_cast<float>(i)});
+        synth.Frames(1);
+    }
+    Input::SyntheticMouseButton(0, false);
+    synth.Frames(2);
+    EXPECT_EQ(pans.Count(S::Began), 0);
+    EXPECT_EQ(pinches.Count(S::Began), 1);
+    // 80 pixels up at 40 a notch: two notches in.
+    EXPECT_NEAR(pinches.ProductOfScales(), 1.21f, 1e-3);
+    EXPECT_EQ(pinches.Count(S::Ended), 1);
+}
+
+}  // namespace
