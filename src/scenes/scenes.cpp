@@ -5,6 +5,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/minigame_stand_in_scene.h"
+#include "scenes/sequence_scene.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterScenes() {
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
     for (const char* name : {"Coloring", "DanceMiniGame", "ClothesMiniGame", "JaxWoodSquares"})
         engine::SceneManager::AddToBuild(name, BuildMinigameStandInScene);
+    engine::SceneManager::AddToBuild("SequenceMiniGame", BuildSequenceScene);
 }
 
 }  // namespace game

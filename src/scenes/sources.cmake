@@ -5,4 +5,6 @@ list(APPEND GAME_SOURCES
   scenes/minigame_stand_in_scene.cpp
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
+  scenes/minigame_ui.cpp
+  scenes/sequence_scene.cpp
 )
