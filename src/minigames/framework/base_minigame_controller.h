@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "minigames/framework/reward_data.h"
@@ -26,7 +27,9 @@ class PopupController;
 // game for a rewarded ad (free with advertising disabled), a multiplied reward for an ad, the game's
 // coins saved exactly once, restart, and the way back to the house with the between-scenes ad.
 //
-// Derived controllers run the base Awake first. Main thread only.
+// Derived controllers run the base Awake first. Awake starts the fade from black; the fades, the
+// text stamp and the ad callbacks belong to this component and stop with it. Popups are shown and
+// hidden by activating their objects. Main thread only.
 class BaseMinigameController : public engine::Component {
 public:
     engine::Handle<PopupController> watchAdPopUp;
@@ -41,6 +44,7 @@ public:
     int defaultHighScore = 0;
     int defaultMediumScore = 0;
     engine::Handle<engine::GameObject> homeButton;
+    engine::AnimationCurve animationCurve;  // easing of the text stamp (linear without keys)
     engine::Handle<engine::GameObject> fxGameOver;
     bool noAds = false;
     DollTypes playerTwirlet = DollTypes::Zarabel;
@@ -88,6 +92,17 @@ public:
     void SaveCoins();
     void LoadSceneAssync(Scenes scene);
     void LoadScene(Scenes scene);
+
+protected:
+    // The saved "Coins" plus amount; a stored text that is no number counts as 0 (logged), so a
+    // damaged save never stops a restart or the way home.
+    static void AddSavedCoins(int amount);
+    static void ShowPopup(PopupController* popup, const RewardData* data);
+    static void HidePopup(PopupController* popup);
+    void SetDim(float alpha);
+
+private:
+    engine::Routine LoadSceneRoutine(Scenes scene);
 };
 
 }  // namespace game
