@@ -6,5 +6,4 @@ list(APPEND GAME_SOURCES
   world/attach_rope.cpp
   minigames/colouring/painting.cpp
   minigames/colouring/palette_controller.cpp
-  minigames/dance/pattern_controller.cpp
 )
