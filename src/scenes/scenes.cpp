@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/render/sorting_layer.h"
+#include "scenes/dance_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/minigame_stand_in_scene.h"
@@ -17,7 +18,9 @@ void RegisterScenes() {
     // built yet show their name and a way back to the house.
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
-    for (const char* name : {"Coloring", "DanceMiniGame", "ClothesMiniGame", "JaxWoodSquares"})
+    engine::SceneManager::AddToBuild("Coloring", BuildMinigameStandInScene);
+    engine::SceneManager::AddToBuild("DanceMiniGame", BuildDanceScene);
+    for (const char* name : {"ClothesMiniGame", "JaxWoodSquares"})
         engine::SceneManager::AddToBuild(name, BuildMinigameStandInScene);
     engine::SceneManager::AddToBuild("SequenceMiniGame", BuildSequenceScene);
 }

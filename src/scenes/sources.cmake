@@ -7,4 +7,5 @@ list(APPEND GAME_SOURCES
   scenes/room_black_light.cpp
   scenes/minigame_ui.cpp
   scenes/sequence_scene.cpp
+  scenes/dance_scene.cpp
 )

@@ -264,6 +264,11 @@ void DanceGameController::ShowResultText() {
                                  std::max(lastReward_.score, lastReward_.highscore));
 }
 
+void DanceGameController::RefreshResultText() {
+    GenerateRewardData();
+    ShowResultText();
+}
+
 void DanceGameController::ShowGameLostPopUp() {
     gameEnd = true;
     BaseMinigameController::ShowGameLostPopUp();

@@ -69,6 +69,9 @@ public:
     void PatternCompleted();
     void GameOver();
 
+    // The lost popup's result line again (after the double-coins ad).
+    void RefreshResultText();
+
     // s: the landed coins rounded up.
     int Score() const;
 

@@ -61,7 +61,7 @@ void DanceTimer::Update() {
     UpdateSlider();
     if (timeLeft <= 0) {
         gameOver = true;
-        engine::Log::Info("DanceTimer: time is up");
+        engine::Log::Info(fmt::format("DanceTimer: time is up at {:.2f} s", engine::Time::time()));
         if (DanceGameController* game = danceGameController.Get()) game->GameOver();
         if (TimerController* clock = TimerController::instance.Get()) clock->DisableTimerSound();
     } else {

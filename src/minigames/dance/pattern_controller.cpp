@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/platform/wall_clock.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -183,6 +184,7 @@ void PatternController::InitializeButtonLayout() {
         game->EnableCameraAnimation();
     }
     if (engine::GameObject* prompt = tapToStart.Get()) prompt->SetActive(false);
+    patternRandom_.seed(static_cast<uint32_t>(engine::WallClock::UtcNow().ToUnixSeconds() * 1000));
     DestroyObjects();
     currentPattern.clear();
     SlideInUI();
@@ -198,11 +200,32 @@ void PatternController::InitializeButtonLayout() {
     engine::Log::Info("PatternController: play starts");
 }
 
+namespace {
+// Interface elements move by their anchored position (from their anchor, not the parent's centre).
+engine::Tween MoveAnchored(engine::RectTransform* rect, bool alongX, float to, float duration) {
+    engine::Handle<engine::RectTransform> h(rect);
+    return engine::Tweens::To(
+               [h, alongX] {
+                   const engine::RectTransform* r = h.Get();
+                   return r ? (alongX ? r->anchoredPosition().x : r->anchoredPosition().y) : 0.0f;
+               },
+               [h, alongX](float v) {
+                   if (engine::RectTransform* r = h.Get()) {
+                       engine::Vector2 p = r->anchoredPosition();
+                       (alongX ? p.x : p.y) = v;
+                       r->SetAnchoredPosition(p);
+                   }
+               },
+               to, duration)
+        .SetTarget(static_cast<const engine::Object*>(rect));
+}
+}  // namespace
+
 void PatternController::SlideColumns(bool hide, float delay, float duration) {
     if (engine::RectTransform* left = leftButtonsContainer.Get())
-        engine::Tweens::MoveLocalX(left, hide ? -400.0f : 200.0f, duration).SetDelay(delay);
+        MoveAnchored(left, true, hide ? -400.0f : 200.0f, duration).SetDelay(delay);
     if (engine::RectTransform* right = rightButtonsContainer.Get())
-        engine::Tweens::MoveLocalX(right, hide ? 400.0f : -200.0f, duration).SetDelay(delay);
+        MoveAnchored(right, true, hide ? 400.0f : -200.0f, duration).SetDelay(delay);
 }
 
 void PatternController::SlideInUI() {
@@ -230,7 +253,7 @@ void PatternController::ChangeModePauseAware(PatternType mode) {
 void PatternController::HidePatternsUI(bool hide, float delay, bool onlyPatterns, bool onlyTimer) {
     if (!onlyTimer && onlyPatterns) return;
     if (engine::RectTransform* clock = timerRectTransf.Get())
-        engine::Tweens::MoveLocalY(clock, hide ? 120.0f : -70.0f, 0.3f).SetDelay(delay).SetEase(engine::Ease::OutSine);
+        MoveAnchored(clock, false, hide ? 120.0f : -70.0f, 0.3f).SetDelay(delay).SetEase(engine::Ease::OutSine);
     if (engine::RectTransform* clock = timerTransf.Get()) clock->gameObject()->SetActive(!hide);
 }
 
@@ -307,23 +330,28 @@ engine::Routine PatternController::SpawnIcons() {
     if (!spawnedObjects.empty()) PlayScaleAnimForObject(spawnedObjects.front().Get());
     std::string text;
     for (int v : currentPattern) text += (text.empty() ? "" : " ") + std::to_string(v);
-    engine::Log::Info(fmt::format("PatternController: pattern {}", text));
+    engine::Log::Info(fmt::format("PatternController: pattern {} at {:.2f} s", text, engine::Time::time()));
+}
+
+int PatternController::Draw(int maxExclusive) {
+    if (maxExclusive <= 1) return 0;
+    return std::uniform_int_distribution<int>(0, maxExclusive - 1)(patternRandom_);
 }
 
 int PatternController::GenerateIndex() {
     const int moves = std::max(1, movesCount);
-    if (currentPattern.empty() || moves < 2) return engine::Random::Range(0, moves);
+    if (currentPattern.empty() || moves < 2) return Draw(moves);
     const int v = currentPattern.back();
     int c = 0;
     for (auto it = currentPattern.rbegin(); it != currentPattern.rend(); ++it) {
         c = *it == v ? c + 1 : 0;
         if (c + 1 > maxConsecativeDupes) {
-            int r = engine::Random::Range(0, moves - 1);
-            while (r == v) r = engine::Random::Range(0, moves);
+            int r = Draw(moves - 1);
+            while (r == v) r = Draw(moves);
             return r;
         }
     }
-    return engine::Random::Range(0, moves);
+    return Draw(moves);
 }
 
 engine::Image* PatternController::GetImageFromPool(int index) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,10 @@ private:
     void SlideColumns(bool hide, float delay, float duration);
     engine::HorizontalLayoutGroup* RowFor(int n) const;
     float LandedCoins() const;
+    // The patterns' own random stream, seeded from the device clock when play starts, so what the
+    // scene's effects drew before does not change them.
+    std::mt19937 patternRandom_;
+    int Draw(int maxExclusive);
     bool waitingForStart_ = false;
     bool waitingForContinue_ = false;
     engine::RoutineHandle iconRoutine_;
