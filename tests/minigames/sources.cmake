@@ -1,6 +1,8 @@
 list(APPEND TEST_SOURCES
   minigames/base_minigame_controller_test.cpp
+  minigames/dance/dance_game_test.cpp
   minigames/minigame_stand_in_test.cpp
   minigames/pause_controller_test.cpp
+  minigames/sequence/sequence_controller_test.cpp
   minigames/timer_controller_test.cpp
 )
