@@ -152,6 +152,7 @@ TEST_F(SequenceSceneTest, TwoTapsInOneFrameNeverGoPastTheSequence) {
     ASSERT_TRUE(WaitFor(game, SequenceState::WaitingForInput));
     ASSERT_EQ(game->sequence.size(), 2u);
     // Three fingers at once on three different dolls: two inputs at most.
+    engine::Input::SetMultiTouchEnabled(true);
     for (int d = 0; d < 3; ++d) engine::Input::SyntheticTouchDown(d, ButtonAt(game, d));
     Step();
     EXPECT_LE(game->inputs, 2);
