@@ -93,12 +93,10 @@ void ActionClickHandler::ClickAction(int index, bool isValid) {
     PlayFx(SoundsFX::DanceWrongMove);
 }
 
-void ActionClickHandler::ChooseRandomDanceMove() {
-    if (PatternController::patternType == PatternType::PATTERNS_MODE ||
-        PatternController::patternType == PatternType::REST_MODE_END)
-        return;
-    if (PatternController::patternType == PatternType::DISABLED)
+void ActionClickHandler::ChooseRandomDanceMove(bool firstOffer) {
+    if (PatternController::patternType == PatternType::DISABLED && firstOffer)
         PatternController::patternType = PatternType::REST_MODE;
+    if (PatternController::patternType != PatternType::REST_MODE) return;
     danceMoveSpawnTime = engine::Time::realtimeSinceStartup();
     collected = false;
     const PatternController* patterns = patternController.Get();

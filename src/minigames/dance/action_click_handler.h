@@ -40,7 +40,9 @@ public:
     void OnSpecialEffectClicked(int index, engine::GameObject* effectPrefab);
     bool IsValid(int index);
     void ClickAction(int index, bool isValid);
-    void ChooseRandomDanceMove();
+    // The next freestyle offer. Only the first one of a phase (`firstOffer`, from the start of
+    // freestyle) may switch DISABLED to REST_MODE: a late offer never turns a pattern into freestyle.
+    void ChooseRandomDanceMove(bool firstOffer = false);
     void EndRestMode();
     void ShowHint();
     void PlayAnimationForSupportCharacters(int index, bool instant);

@@ -509,7 +509,7 @@ void PatternController::StartRestMode() {
     if (!alwaysLightsOn)
         if (LightsController* l = lights.Get()) l->TurnOnLights();
     Delay(1.3f, [] {
-        if (ActionClickHandler* handler = ActionClickHandler::instance.Get()) handler->ChooseRandomDanceMove();
+        if (ActionClickHandler* handler = ActionClickHandler::instance.Get()) handler->ChooseRandomDanceMove(true);
     });
     engine::Log::Info(fmt::format("PatternController: freestyle {}, {} moves", freestyleCount, movesCount));
 }

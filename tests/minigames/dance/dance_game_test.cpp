@@ -212,6 +212,17 @@ TEST_F(DanceGameTest, FreestyleMovesAddASecondEachAndAWrongOneCostsNothing) {
     EXPECT_NEAR(clock()->timeLeft, before + 1, 0.01f);
 }
 
+TEST_F(DanceGameTest, ALateFreestyleOfferNeverTurnsAPatternIntoFreestyle) {
+    Play(true);
+    DancePattern();
+    for (int i = 0; i < 120 && PatternController::patternType != PatternType::DISABLED; ++i) Step();
+    ASSERT_EQ(PatternController::patternType, PatternType::DISABLED);  // the next icons appear
+    handler()->ChooseRandomDanceMove();  // what a correct freestyle move scheduled before the end
+    EXPECT_EQ(PatternController::patternType, PatternType::DISABLED);
+    EXPECT_FALSE(handler()->talkBubble->activeSelf());
+    EXPECT_TRUE(WaitForPattern());
+}
+
 TEST_F(DanceGameTest, APatternBonusFillsTheClockUpToTwentyAndNeverTakesTime) {
     Open(true);
     DanceTimer* t = clock();
