@@ -152,7 +152,7 @@ void BuildSequenceScene(engine::Scene&) {
     GameObject* scoreObject = CreateUi("Score", root);
     Place(scoreObject, {0.5f, 1}, {400, 140}, {0, -90});
     controller->textScore = AddLabel(scoreObject, "0", 96);
-    scoreObject->SetActive(false);
+    controller->textScore->gameObject()->SetActive(false);  // shown when the game starts
 
     GameObject* prompt = CreateUi("TapToStart", root);
     Place(prompt, {0.5f, 0.8f}, {900, 140});
