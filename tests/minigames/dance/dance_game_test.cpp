@@ -241,6 +241,31 @@ TEST_F(DanceGameTest, APatternBonusFillsTheClockUpToTwentyAndNeverTakesTime) {
     EXPECT_FALSE(t->gameOver);
 }
 
+TEST_F(DanceGameTest, WhenTheClockRunsOutTheContinueRefillsItAndThePatternGoesOn) {
+    DanceGameController* game = Play(true);
+    DancePatterns(1);
+    ASSERT_TRUE(WaitForPattern());
+    const std::vector<int> pattern = patterns()->currentPattern;
+    clock()->timeLeft = 0.05f;
+    StepSeconds(0.2f);
+    EXPECT_TRUE(clock()->gameOver);
+    EXPECT_TRUE(game->watchAdPopUp->gameObject()->activeSelf());
+    game->PartialRestart();  // the ad was watched
+    EXPECT_TRUE(game->continueForAdUsed);
+    EXPECT_FALSE(clock()->gameOver);
+    EXPECT_FLOAT_EQ(clock()->timeLeft, 20);
+    EXPECT_EQ(PatternController::patternType, PatternType::PATTERNS_MODE);
+    EXPECT_EQ(patterns()->currentPattern, pattern);
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(clock()->timeLeft, 20);  // the refill holds the clock
+    StepSeconds(0.5f);
+    EXPECT_LT(clock()->timeLeft, 20);
+    // The second time the lost popup comes at once.
+    clock()->timeLeft = 0.05f;
+    StepSeconds(0.2f);
+    EXPECT_TRUE(game->loosePopUp->gameObject()->activeSelf());
+}
+
 TEST_F(DanceGameTest, AReplayStartsWithACalmClock) {
     DanceTimer::isClockTicking = true;  // what a game that ended at 2 s left behind
     Open(true);
