@@ -75,7 +75,14 @@ engine::GameObject* ItemsDisplay::GiveNextInLine(int level) const {
     return nullptr;
 }
 
-void ItemsDisplay::SetItemOwnedByLevel(int level) { Kelvanto::SavedData::SetInt(UnlockKey(level), 1); }
+void ItemsDisplay::SetItemOwnedByLevel(int level) {
+    const engine::GameObject* item =
+        level >= 0 && level < static_cast<int>(sortedObjects.size()) ? sortedObjects[static_cast<size_t>(level)].Get()
+                                                                      : nullptr;
+    engine::Log::Info("ItemsDisplay: item " + std::to_string(level) + " (" + (item ? item->name : "none") +
+                      ") unlocked");
+    Kelvanto::SavedData::SetInt(UnlockKey(level), 1);
+}
 
 int ItemsDisplay::GetToyGiftIndexByItem(const engine::GameObject* item) const {
     for (size_t n = 0; n < sortedObjects.size(); ++n)

@@ -12,16 +12,17 @@ class BaseAnimalBehaviour;
 class ToyBase;
 
 // The room's furniture in gift order: item n (an object of the house scene) is shown exactly when
-// "SortedItemUnlocked<n>" = 1 (every item with unlockAll). furnitureObjects are the seats dolls walk
-// to (they may stand outside the gift items).
-// Stand-in until gift boxes and the furniture order are built: the unlock order, the room width of
-// the shown items and the walk targets; no gift opening. Awake claims `instance` and hides every
-// item; main thread only.
+// "SortedItemUnlocked<n>" = 1 (every item with unlockAll). Items arrive one at a time in gift boxes
+// (Giftbox), so an item once unlocked stays. furnitureObjects are the seats dolls walk to (hidden
+// ones are skipped).
+// Awake claims `instance` and hides every item (a scene builder that lists the items after adding
+// the component calls HideAll itself); main thread only.
 class ItemsDisplay : public engine::Component {
 public:
     // Process state (reset with it).
     static engine::Handle<ItemsDisplay> instance;
 
+    // GlobalVariables::FURNITURE_ITEMS_COUNT items in the house scene.
     std::vector<engine::Handle<engine::GameObject>> sortedObjects;
     bool unlockAll = false;
     std::vector<engine::Handle<ToyBase>> furnitureObjects;

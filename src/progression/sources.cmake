@@ -4,6 +4,7 @@ list(APPEND GAME_SOURCES
   progression/ball_shop_controller.cpp
   progression/coins_bar.cpp
   progression/games_manager.cpp
+  progression/giftbox.cpp
   progression/items_display.cpp
   progression/lock_area_controller.cpp
   progression/speed_up_timer.cpp

@@ -54,6 +54,7 @@
 #include "world/nav_btn.h"
 #include "world/sound_controller.h"
 #include "world/ui_pulsate.h"
+#include "world/visual/scale_by_z.h"
 #include "world/trash_behaviour.h"
 #include "world/world.h"
 
@@ -295,13 +296,34 @@ engine::Prefab FlyingCoinPrefab() {
     return prefab;
 }
 
+// A gift box: the touch box, and the looks container (depth-scaled, so the box breathes through
+// it) with one look per kind in look order, each standing on the floor; the box shows one.
 engine::Prefab GiftBoxPrefab() {
     return engine::Prefab{"GiftBox", [](GameObject& root) {
                               root.tag = "Gift";
-                              root.AddComponent<engine::SpriteRenderer>()->sprite =
-                                  engine::Sprites::Get("Room/GiftBox");
-                              root.AddComponent<engine::BoxCollider2D>()->SetSize({1.2f, 1.2f});
-                              root.AddComponent<Giftbox>();
+                              auto* box = root.AddComponent<engine::BoxCollider2D>();
+                              box->SetSize({1.2f, 1.2f});
+                              box->SetOffset({0, 0.6f});
+                              GameObject* looks = GameObject::Create("Looks", root.transform());
+                              auto* depth = looks->AddComponent<ScaleByZ>();
+                              const struct {
+                                  const char* name;
+                                  float w, h;
+                              } kinds[] = {{"Coins", 1.0f, 0.9f},      {"ItemLevel", 1.1f, 1.1f},
+                                           {"BigGift", 1.4f, 1.3f},    {"EyeSpy", 1.1f, 1.2f},
+                                           {"ClothesRack", 0.9f, 1.5f}, {"DiscoBall", 1.1f, 1.1f},
+                                           {"SmallGift", 0.8f, 0.8f}};
+                              for (const auto& kind : kinds) {
+                                  const std::string path = std::string("Room/Gift/") + kind.name;
+                                  engine::Sprites::Register(path, static_cast<int>(kind.w * 100),
+                                                            static_cast<int>(kind.h * 100), 100, {0.5f, 0});
+                                  GameObject* look = GameObject::Create(kind.name, looks->transform());
+                                  look->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get(path);
+                                  look->SetActive(false);
+                              }
+                              auto* gift = root.AddComponent<Giftbox>();
+                              gift->scaleSmoothTime = 0.15f;
+                              gift->scaleByZ = depth;
                           }};
 }
 
@@ -408,6 +430,7 @@ void BuildRoom(World* world) {
     world->coinPickUp = EffectPrefab("CoinPickUp", Color(1, 0.85f, 0.2f, 1));
     world->coinPickUpNight = EffectPrefab("CoinPickUpNight", Color(0.6f, 1, 0.4f, 1));
     world->prefabFXStars = EffectPrefab("FXStars", Color(1, 1, 0.6f, 1));
+    world->prefabFXStarsNight = EffectPrefab("FXStarsNight", Color(0.7f, 0.5f, 1, 1));
     world->toyInteractFX = EffectPrefab("ToyInteractFX", Color(1, 0.6f, 0.9f, 1));
     world->animationCurves = {engine::AnimationCurve::EaseInOut(0, 0, 1, 1)};
     // Ball x positions by doll id, spread over the room's first width (x from -29 to 19).

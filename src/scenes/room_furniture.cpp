@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/sphere_collider.h"
@@ -271,7 +272,9 @@ std::vector<ToyBase*> BuildSofa(Transform* parent, Transform* gameParent) {
                                                     {1.5f, 0.8f, {0, 0.35f, -0.1f}, "SofaSeat"});
     Transform* root = left->transform()->parent();
     auto* back = AddSprite(Child("SofaBack", root, {0, 0, 0.1f}), "SofaBack", 3.1f, 1.3f);
-    auto* lamp = AddSprite(Child("Lamp", root, {-2.0f, 0, 0.05f}), "Lamp", 0.5f, 2.2f);
+    // The lamp beside the sofa is a gift item of its own.
+    auto* lamp = AddSprite(Child("Lamp", root->parent(), root->localPosition() + Vector3{-2.0f, 0, 0.05f}), "Lamp",
+                           0.5f, 2.2f);
     for (FurnitureSofa* seat : {left, right}) {
         seat->sofaSpriteRenderer = back;
         seat->lampSpriteRenderer = lamp;
@@ -385,6 +388,12 @@ GameObject* BuildFoosballTable(Transform* parent, Transform* gameParent, std::ve
 
 }  // namespace
 
+const char* const kGiftOrder[kGiftItems] = {
+    "Bench",        "Sofa",     "Drums",      "LoungeChairs",        "Guitar",
+    "Lamp",         "Closet",   "Arcade",     "VanityTable",         "Bed",
+    "SwingChair",   "Slide",    "ItemsDisplay/Pool", "Kitchen",      "ItemsDisplay/FoosballTable",
+};
+
 void BuildRoomFurniture(Transform* room, Transform* gameParent) {
     GameObject* curves = GameObject::Create("FurnitureCurves", room);
     // Spring: in and out once, smoothly.
@@ -393,10 +402,10 @@ void BuildRoomFurniture(Transform* room, Transform* gameParent) {
     breathCurves = curves;
     breaths = 0;
     auto* display = GameObject::Create("ItemsDisplay", room)->AddComponent<ItemsDisplay>();
-    // Gift items in their unlock order (for now the pool and the foosball table, right of the room).
+    // The pool and the foosball table widen the room to the right; they stand under the display.
     std::vector<ToyBase*> giftSeats;
-    display->sortedObjects.emplace_back(BuildPool(display->transform(), gameParent, giftSeats));
-    display->sortedObjects.emplace_back(BuildFoosballTable(display->transform(), gameParent, giftSeats));
+    BuildPool(display->transform(), gameParent, giftSeats);
+    BuildFoosballTable(display->transform(), gameParent, giftSeats);
     for (ToyBase* piece : giftSeats) display->furnitureObjects.emplace_back(piece);
     for (ToyBase* piece : BuildSingleSeatPieces(room)) display->furnitureObjects.emplace_back(piece);
     for (auto build : {BuildSofa, BuildLoungeChairs, BuildKitchen})
@@ -404,6 +413,18 @@ void BuildRoomFurniture(Transform* room, Transform* gameParent) {
     display->furnitureObjects.emplace_back(
         BuildPiece<ToyBase>("Bench", FurnitureType::Sofa, 0, 1.5f, room, {2.0f, 0.8f, {0, 0.4f, -0.1f}}));
     breathCurves.Reset();
+
+    // The gift order: the first gifts stand near the middle of the first room width, later ones
+    // further out; the shaped looks by index fit the pieces (a tall rack for the closet, vanity
+    // table and swing chair, big boxes for the sofa, lounge chairs, bed and pool).
+    for (const char* path : kGiftOrder) {
+        Transform* item = room->Find(path);
+        if (!item) engine::Log::Error(std::string("BuildRoomFurniture: no gift item ") + path);
+        display->sortedObjects.emplace_back(item ? item->gameObject() : nullptr);
+    }
+    // Listed after the display woke: hidden here as its wake-up would (the room load shows the
+    // unlocked ones).
+    display->HideAll();
 }
 
 }  // namespace game

@@ -173,6 +173,8 @@ public:
     // Spawned above a seated doll that is touched.
     engine::Prefab toyInteractFX;
     engine::Prefab prefabFXStars;
+    // The star burst under the black light (an opened gift box).
+    engine::Prefab prefabFXStarsNight;
     engine::Prefab coinPickUp;
     engine::Prefab coinPickUpNight;
     // The object a doll drag currently carries.
@@ -332,9 +334,12 @@ private:
     // A gift box from prefabGiftCoins at the position under gameParent, with its Giftbox set from the
     // record (which takes the box as its object).
     engine::GameObject* CreateGiftObject(GiftData& record, engine::Vector3 position);
-    // Where a saved gift stands: at its furniture item when it names one (an ItemLevel record then
-    // takes the item's gift index), else on the floor at its x and z.
+    // Where a saved gift stands: a furniture gift at its item, or the next locked one when its item
+    // is unlocked or another placed gift brings it (an ItemLevel record then takes that item's gift
+    // index); any other gift, or one without an item left, on the floor at its x and z.
     engine::Vector3 GiftPosition(GiftData& record) const;
+    // True for a record of a known kind; false (logged) for a saved type beyond the kinds.
+    static bool KnownGift(const GiftData& record);
 };
 
 }  // namespace game

@@ -288,14 +288,35 @@ engine::GameObject* World::CreateTrashObject(float x, float z) {
 engine::Vector3 World::GiftPosition(GiftData& record) const {
     engine::Vector3 position{record.x, record.z / kDepthPerHeight, record.z};
     ItemsDisplay* display = ItemsDisplay::instance.Get();
-    if (record.giftIndex == 0 || !display) return position;
-    if (engine::GameObject* item = display->GetDisplayItemByLevel(record.giftIndex)) {
+    // Only a furniture gift stands at its item (a coin or capsule gift's index is no item; a gift
+    // for item 0 is one).
+    if (!display || !Giftbox::IsFurniture(static_cast<GiftboxType>(record.type))) return position;
+    engine::GameObject* item = display->GetDisplayItemByLevel(record.giftIndex);
+    // Another gift already brings that item (two gifts whose items were unlocked meanwhile): this
+    // one brings the next locked item after it, so no gift is lost.
+    auto claimed = [&](const engine::GameObject* candidate) {
+        for (const GiftData& other : listGifts.list)
+            if (&other != &record && other.go && Giftbox::IsFurniture(static_cast<GiftboxType>(other.type)) &&
+                display->GetToyGiftIndexByItem(candidate) == other.giftIndex)
+                return true;
+        return false;
+    };
+    while (item && claimed(item)) item = display->GiveNextInLine(display->GetToyGiftIndexByItem(item));
+    if (item) {
         const engine::Vector3 p = item->transform()->position();
         position = {p.x, p.y, p.z - 0.2f};
         if (record.type == static_cast<uint8_t>(GiftboxType::ItemLevel))
             record.giftIndex = ToByte(display->GetToyGiftIndexByItem(item));
     }
     return position;
+}
+
+bool World::KnownGift(const GiftData& record) {
+    if (Giftbox::IsKnownType(record.type)) return true;
+    // A kind this game does not know has no look and no way to open: left in the list, not shown.
+    engine::Log::Warning(fmt::format("World: a saved gift of unknown type {} at x {} is skipped", record.type,
+                                     record.x));
+    return false;
 }
 
 engine::GameObject* World::CreateGiftObject(GiftData& record, engine::Vector3 position) {
@@ -315,6 +336,7 @@ void World::LoadGifts() {
     if (SavedData::GetJSON("GiftList", "").empty()) return;
     listGifts = SavedList<GiftList>("GiftList");
     for (GiftData& record : listGifts.list) {
+        if (!KnownGift(record)) continue;
         const engine::Vector3 position = GiftPosition(record);
         engine::GameObject* box = CreateGiftObject(record, position);
         ExtendRoom();
@@ -369,6 +391,7 @@ void World::LoadGift(const GiftData& gift) {
     // written to the save alone, the next gift change would drop it again.
     GiftData record = gift;
     record.go.Reset();
+    if (!KnownGift(record)) return;
     SavedData::SetInt("ToyGiftIndex", SavedInt("ToyGiftIndex", 0) + 1);
     const engine::Vector3 position = GiftPosition(record);
     engine::GameObject* box = CreateGiftObject(record, position);

@@ -1,5 +1,7 @@
 list(APPEND TEST_SOURCES
   progression/ball_shop_test.cpp
   progression/coins_bar_test.cpp
+  progression/giftbox_test.cpp
+  progression/items_display_test.cpp
   progression/zuzu_ball_test.cpp
 )

@@ -10,6 +10,7 @@
 #include "foundation/google_analytics.h"
 #include "foundation/saved_data.h"
 #include "progression/coins_bar.h"
+#include "scenes/room_furniture.h"
 #include "scenes/scenes.h"
 #include "support/engine_test.h"
 #include "world/doll_behaviour.h"
@@ -36,9 +37,23 @@ protected:
 
     World& world() { return *World::instance.Get(); }
 
-    // The room with one doll at (x, z) that has been seen before (it waits, it does not stand still).
+    // Item indices in gift order of the two pieces right of the first room width.
+    static constexpr int kPoolItem = 12;
+    static constexpr int kFoosballItem = 14;
+
+    // Every gift item unlocked as if its gift had been opened; the pool and the foosball table only
+    // with `withPoolAndFoosball`.
+    static void UnlockFurniture(bool withPoolAndFoosball = false) {
+        for (int level = 0; level < kGiftItems; ++level)
+            if (withPoolAndFoosball || (level != kPoolItem && level != kFoosballItem))
+                Kelvanto::SavedData::SetInt("SortedItemUnlocked" + std::to_string(level), 1);
+    }
+
+    // The room with one doll at (x, z) that has been seen before (it waits, it does not stand still),
+    // its furniture unlocked (but the pool and the foosball table).
     DollBehaviour* EnterRoomWithDoll(float x = 0, float z = -2) {
         using Kelvanto::SavedData;
+        UnlockFurniture();
         SavedData::SetInt("Zarabel", 1);
         SavedData::SetInt("ZarabelNumber", 0);
         SavedData::SetInt("dollId 0_first_time_appear", 1);

@@ -13,8 +13,8 @@
 namespace game::testing {
 
 // The real house room with up to three saved dolls, waiting apart from the furniture, for the
-// pieces that seat two dolls; `unlockGifts` also shows the gift items (the pool and the foosball
-// table) as if their gifts had been opened.
+// pieces that seat two dolls, its furniture unlocked; `unlockGifts` also shows the pool and the
+// foosball table, right of the first room width.
 class SeatRoomTest : public FurnitureRoomTest {
 protected:
     std::vector<DollBehaviour*> EnterRoomWithDolls(int count, bool unlockGifts = false) {
@@ -27,9 +27,7 @@ protected:
             SavedData::SetString(name + "x", std::to_string(-2.0f + 2.0f * static_cast<float>(type)));
             SavedData::SetString(name + "z", "-2");
         }
-        if (unlockGifts)
-            for (int level = 0; level < 2; ++level)
-                SavedData::SetInt("SortedItemUnlocked" + std::to_string(level), 1);
+        UnlockFurniture(unlockGifts);
         World::inGame = true;
         world().GameStarted();
         Step();
