@@ -266,6 +266,20 @@ TEST_F(DanceGameTest, WhenTheClockRunsOutTheContinueRefillsItAndThePatternGoesOn
     EXPECT_TRUE(game->loosePopUp->gameObject()->activeSelf());
 }
 
+TEST_F(DanceGameTest, PauseHoldsTheClockAndTheModeAndResumeRestoresThem) {
+    DanceGameController* game = Play(true);
+    game->Pause();
+    ASSERT_TRUE(game->isPaused);
+    EXPECT_EQ(PatternController::patternType, PatternType::PAUSED);
+    const float left = clock()->timeLeft;
+    StepSeconds(2);
+    EXPECT_FLOAT_EQ(clock()->timeLeft, left);
+    game->Pause();
+    EXPECT_EQ(PatternController::patternType, PatternType::PATTERNS_MODE);
+    StepSeconds(0.5f);
+    EXPECT_LT(clock()->timeLeft, left);
+}
+
 TEST_F(DanceGameTest, AReplayStartsWithACalmClock) {
     DanceTimer::isClockTicking = true;  // what a game that ended at 2 s left behind
     Open(true);
