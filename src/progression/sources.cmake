@@ -14,4 +14,9 @@ list(APPEND GAME_SOURCES
   progression/item_spy_glass.cpp
   progression/new_item_notification.cpp
   progression/popup_controller.cpp
+  progression/popup_base.cpp
+  progression/ui_button_close_popup_on_click.cpp
+  progression/continue_for_ad_popup_animations.cpp
+  progression/trophy_for_pop_up.cpp
+  progression/popup_dev_menu.cpp
 )

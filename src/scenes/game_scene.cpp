@@ -41,6 +41,7 @@
 #include "progression/timer.h"
 #include "progression/zuzu_ball.h"
 #include "progression/zuzu_ball_anim_controller.h"
+#include "scenes/popup_templates.h"
 #include "scenes/room_black_light.h"
 #include "scenes/room_furniture.h"
 #include "world/camera_movement.h"
@@ -134,32 +135,6 @@ NewItemNotification* AddBadge(GameObject* button, NotificationType type) {
     badge->notificationType = type;
     badge->placeholder = image;
     return badge;
-}
-
-// A popup template of one kind: a centred card whose first child's first child is the coin label,
-// and a close button.
-engine::Prefab PopupPrefab(Popups kind) {
-    const std::string name = "Popup" + std::to_string(static_cast<int>(kind));
-    return engine::Prefab{name, [kind](GameObject& root) {
-                              root.layer = kUiLayer;
-                              auto* popup = root.AddComponent<PopupController>();
-                              popup->popupType = kind;
-                              GameObject* card = CreateUi("Card", root.transform());
-                              Place(card, {0.5f, 0.5f}, {900, 600});
-                              AddImage(card, "UI/PopupCard");
-                              GameObject* coins = CreateUi("Coins", card->transform());
-                              Place(coins, {0.5f, 0.6f}, {400, 120});
-                              auto* label = coins->AddComponent<engine::Text>();
-                              label->fontSize = 72;
-                              label->alignment = engine::TextAnchor::MiddleCenter;
-                              label->raycastTarget = false;
-                              engine::Handle<PopupController> handle(popup);
-                              GameObject* close =
-                                  CreateButton("Close", card->transform(), "UI/CloseButton", "X", [handle] {
-                                      if (PopupController* p = handle.Get()) p->Close();
-                                  });
-                              Place(close, {1, 1}, {100, 100}, {-60, -60});
-                          }};
 }
 
 // The notice toast: a root of its own (it outlives the scene) with its canvas above the house's.
@@ -628,7 +603,10 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     GameObject* list = CreateUi("GamesList", container);
     Stretch(list);
     AddImage(list, "UI/GamesListBackground");
-    list->AddComponent<PopupController>()->popupType = Popups::Games;
+    auto* listPopup = list->AddComponent<PopupController>();
+    listPopup->popupType = Popups::Games;
+    listPopup->animateIn = false;
+    engine::Handle<PopupController> listHandle(listPopup);
     struct Entry {
         const char* name;
         void (World::*play)();
@@ -644,7 +622,9 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
         Place(entry, {0.2f + 0.2f * static_cast<float>(i), 0.5f}, {320, 320});
     }
     GameObject* closeList =
-        CreateButton("Close", list->transform(), "UI/CloseButton", "X", Call(h, &World::GamesClose));
+        CreateButton("Close", list->transform(), "UI/CloseButton", "X", [listHandle] {
+            if (PopupController* p = listHandle.Get()) p->ButtonPress();
+        });
     Place(closeList, {1, 1}, {110, 110}, {-80, -80});
     list->SetActive(false);
     world->uiGamesList = list;
@@ -659,6 +639,12 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     Stretch(shop);
     AddImage(shop, "UI/ShopBackground")->color = Color::Clear();  // takes the touches around the card
     auto* shopController = shop->AddComponent<BallShopController>();
+    // The shop is a popup of the room too (its opening closes the offers, the room stops taking
+    // touches); the shop plays its own sound and animation.
+    auto* shopPopup = shop->AddComponent<PopupController>();
+    shopPopup->popupType = Popups::Shop;
+    shopPopup->animateIn = false;
+    shopPopup->popupShowSound = SoundsFX::None;
     shopController->canvasGroup = shop->AddComponent<engine::CanvasGroup>();
     engine::Handle<BallShopController> shopHandle(shopController);
     GameObject* card = CreateUi("Card", shop->transform());
@@ -709,6 +695,7 @@ void BuildPrivacyPage(World* world, engine::Handle<World> h, Transform* containe
     AddImage(page, "UI/PrivacyPolicy");
     auto* popup = page->AddComponent<PopupController>();
     popup->popupType = Popups::PrivacyPolicy;
+    popup->animateIn = false;  // a full page, there at once
     engine::Handle<PopupController> popupHandle(popup);
     GameObject* close = CreateButton("Close", page->transform(), "UI/CloseButton", "X", [popupHandle, h] {
         if (PopupController* p = popupHandle.Get()) p->Close();
@@ -773,7 +760,7 @@ void BuildGameScene(engine::Scene&) {
     backdrop->SetActive(false);
     world->uiShop->ballOpenBG = backdrop;
     for (int kind = 0; kind < kPopupsCount; ++kind)
-        world->prefabsPopup.push_back(PopupPrefab(static_cast<Popups>(kind)));
+        world->prefabsPopup.push_back(PopupTemplate(static_cast<Popups>(kind)));
 
     // The fade covers everything, and lets every touch through.
     GameObject* fade = CreateUi("Fade", canvasObject->transform());

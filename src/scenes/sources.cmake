@@ -8,4 +8,5 @@ list(APPEND GAME_SOURCES
   scenes/minigame_ui.cpp
   scenes/sequence_scene.cpp
   scenes/dance_scene.cpp
+  scenes/popup_templates.cpp
 )

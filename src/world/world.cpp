@@ -37,6 +37,7 @@
 #include "progression/item_spy_glass.h"
 #include "progression/new_item_notification.h"
 #include "progression/popup_controller.h"
+#include "progression/popup_dev_menu.h"
 #include "progression/zuzu_ball.h"
 #include "world/doll_types.h"
 #include "world/global_message.h"
@@ -550,6 +551,8 @@ void World::DrawDevMenu() {
         }
         animalCounter = (animalCounter + 1) % kDollTypesCount;
     }
+
+    PopupDevMenu::Draw(*this, screenHeight - yStartPos);
 
     engine::GUI::SetBackgroundColor(engine::Color::Red());
     const bool close = engine::GUI::Button(

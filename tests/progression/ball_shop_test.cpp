@@ -82,7 +82,7 @@ TEST_F(ShopTest, AFreshGameSellsItsFirstBallForFifteenAndTheBallLandsInTheRoom) 
     EXPECT_TRUE(world().dimScreen->activeSelf());
     EXPECT_EQ(shop().price->text, "15");
     EXPECT_EQ(shop().textCounter->text, "0/13");
-    world().popupActive = true;  // as a popup the panel raises (the house input ignores the room)
+    EXPECT_TRUE(world().popupActive) << "the panel is a popup of the room (the house input ignores the room)";
 
     TapUi(kBuyButton);
     EXPECT_EQ(bar().value, 35);

@@ -3,5 +3,7 @@ list(APPEND TEST_SOURCES
   progression/coins_bar_test.cpp
   progression/giftbox_test.cpp
   progression/items_display_test.cpp
+  progression/popup_controller_test.cpp
+  progression/popup_family_test.cpp
   progression/zuzu_ball_test.cpp
 )

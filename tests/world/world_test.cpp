@@ -527,7 +527,7 @@ TEST_F(HouseTest, ShopAndPrivacyPagePanelsComeAndGo) {
     EnterRoom();
     Tap("Canvas/UIContainer/UIGame/NoDecorate/ShopButton");
     EXPECT_TRUE(world().uiShop->gameObject()->activeInHierarchy());
-    world().popupActive = true;
+    EXPECT_TRUE(world().popupActive) << "the shop panel holds the room";
     StepSeconds(0.4f);  // the panel takes taps once it has faded in
     Tap("Canvas/UIContainer/Shop/Close");
     EXPECT_FALSE(world().uiShop->gameObject()->activeInHierarchy());

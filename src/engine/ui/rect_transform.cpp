@@ -231,6 +231,10 @@ Vector2 RectTransform::ScreenToLocalPoint(Vector2 screenPoint) const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    // Scaled to nothing (an element that has yet to grow in) covers no point; the inverse mapping
+    // would otherwise send every point to its pivot.
+    const Vector3 scale = lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
     Rect r = rect();
     return r.Contains(InverseTransformPoint({screenPoint.x, screenPoint.y, 0}).XY());
 }

@@ -217,3 +217,28 @@ TEST_F(RectTransformTest, CanvasScalerFactorTable) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class RectTransformContainsTest : public uitest::UiTest {};
+
+// A button that has yet to grow in (scale 0) must not take a touch meant for what lies beside it.
+TEST_F(RectTransformContainsTest, AnElementScaledToNothingContainsNoPoint) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* rt = MakeRect("grows", canvas->transform(), {0, 0}, {100, 100});
+    const Vector2 inside{400, 300}, outside{700, 550};
+    EXPECT_TRUE(rt->ContainsScreenPoint(inside));
+    EXPECT_FALSE(rt->ContainsScreenPoint(outside));
+    for (const Vector3 scale : {Vector3{0, 0, 0}, Vector3{0, 1, 1}, Vector3{1, 0, 1}}) {
+        rt->SetLocalScale(scale);
+        EXPECT_FALSE(rt->ContainsScreenPoint(outside));
+        EXPECT_FALSE(rt->ContainsScreenPoint(inside));
+    }
+    rt->SetLocalScale({1, 1, 1});
+    canvas->transform()->SetLocalScale({0, 0, 0});
+    EXPECT_FALSE(rt->ContainsScreenPoint(inside)) << "a parent scaled to nothing too";
+}
+
+}  // namespace
+}  // namespace engine
