@@ -35,6 +35,7 @@
 #include "progression/coins_bar.h"
 #include "progression/popup_controller.h"
 #include "scenes/minigame_ui.h"
+#include "scenes/popup_templates.h"
 
 namespace game {
 namespace {
@@ -428,14 +429,10 @@ void BuildDanceScene(engine::Scene&) {
     game->noAdsPopUp = Popup("ContinueFree", root, Popups::WatchAdToContinue, "Keep dancing?",
                              {{"Continue", On(h, [](DanceGameController& c) { c.ShowAd(); })},
                               {"No thanks", On(h, [](DanceGameController& c) { c.UserHideWatchAdPopUp(); })}});
-    game->loosePopUp = Popup("GameLost", root, Popups::Lose, "Time is up!",
-                             {{"Home", On(h, [](DanceGameController& c) { c.ExitGame(false); })},
-                              {"Again", On(h, [](DanceGameController& c) { c.Restart(); })},
-                              {"x Coins", On(h, [h](DanceGameController& c) {
-                                   c.DoubleCoins(true, [h] {
-                                       if (DanceGameController* g = h.Get()) g->RefreshResultText();
-                                   });
-                               })}});
+    // The result screen of the popup system (its buttons reach this game's controller).
+    GameObject* lost = BuildPopup(Popups::Lose, root);
+    lost->SetActive(false);
+    game->loosePopUp = lost->GetComponent<PopupController>();
     game->fxGameOver = WorldEffect("GameOverFX", Color(0.6f, 0.3f, 1, 1), false);
 }
 

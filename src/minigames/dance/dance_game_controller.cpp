@@ -235,7 +235,6 @@ RewardData DanceGameController::GenerateRewardData() {
             kMinCoins, kMaxCoins);
     else
         data.coinsCollected = data.score;
-    lastReward_ = data;
     if (gameEnd) {
         if (data.score > data.highscore) Kelvanto::SavedData::SetInt("DanceMiniGameHighscore", data.score);
         const int score = data.score, highscore = data.highscore;
@@ -256,23 +255,9 @@ void DanceGameController::SaveCoinsOnManuallExit() {
     rewardCollected = true;
 }
 
-void DanceGameController::ShowResultText() {
-    PopupController* popup = loosePopUp.Get();
-    if (!popup) return;
-    if (engine::Text* text = popup->gameObject()->GetComponentInChildren<engine::Text>())
-        text->text = fmt::format("Score {}  Coins {}  Best {}", lastReward_.score, lastReward_.coinsCollected,
-                                 std::max(lastReward_.score, lastReward_.highscore));
-}
-
-void DanceGameController::RefreshResultText() {
-    GenerateRewardData();
-    ShowResultText();
-}
-
 void DanceGameController::ShowGameLostPopUp() {
     gameEnd = true;
     BaseMinigameController::ShowGameLostPopUp();
-    ShowResultText();
     SetCameraAnimation(false);
     const int s = Score();
     const PatternController* patterns = Patterns();

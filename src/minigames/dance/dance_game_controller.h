@@ -69,18 +69,12 @@ public:
     void PatternCompleted();
     void GameOver();
 
-    // The lost popup's result line again (after the double-coins ad).
-    void RefreshResultText();
-
     // s: the landed coins rounded up.
     int Score() const;
 
 private:
     void SetCameraAnimation(bool on);
     void ScalePauseButton(float to);
-    // The lost popup's own line with the result (the popup system fills the rest).
-    void ShowResultText();
-    RewardData lastReward_;
 };
 
 }  // namespace game
