@@ -15,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/render/region_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/skeleton/animator.h"
@@ -375,12 +376,19 @@ void BuildRoom(World* world) {
     dancing->formations = {{"Line", {{-1, 0}, {0, 0}, {1, 0}}}, {"Square", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}}};
     BuildRoomBlackLight(room->transform());
 
-    // Frames for the colouring book's drawings; a frame without its drawing removes itself.
-    for (int i = 0; i < 2; ++i) {
+    // A frame for every drawing the colouring book can save (one per picture slot), alternating
+    // left and right of the middle; a frame without its drawing removes itself.
+    engine::Sprites::Register("Room/PaintingFrame", 220, 256);
+    for (int i = 0; i < kColoringSaveSlots; ++i) {
         GameObject* frame = GameObject::Create("Painting" + std::to_string(i), room->transform());
-        frame->transform()->SetLocalPosition({-4.0f + 8.0f * static_cast<float>(i), 4.5f, 7.9f});
-        frame->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::Get("Room/PaintingFrame");
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        frame->transform()->SetLocalPosition({side * (4.0f + 8.0f * static_cast<float>(i / 2)), 4.5f, 7.9f});
+        auto* frameSprite = frame->AddComponent<engine::SpriteRenderer>();
+        frameSprite->sprite = engine::Sprites::Get("Room/PaintingFrame");
+        frameSprite->sortingOrder = -3;
+        GameObject* pictureObject = GameObject::Create("Picture", frame->transform());
         auto* painting = frame->AddComponent<Painting>();
+        painting->rend = pictureObject->AddComponent<engine::RegionRenderer>();
         painting->pictureIndex = i;
         world->paintings.emplace_back(painting);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/render/sorting_layer.h"
+#include "scenes/coloring_scene.h"
 #include "scenes/dance_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
@@ -18,7 +19,7 @@ void RegisterScenes() {
     // built yet show their name and a way back to the house.
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
-    engine::SceneManager::AddToBuild("Coloring", BuildMinigameStandInScene);
+    engine::SceneManager::AddToBuild("Coloring", BuildColoringScene);
     engine::SceneManager::AddToBuild("DanceMiniGame", BuildDanceScene);
     for (const char* name : {"ClothesMiniGame", "JaxWoodSquares"})
         engine::SceneManager::AddToBuild(name, BuildMinigameStandInScene);

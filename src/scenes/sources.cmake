@@ -1,6 +1,7 @@
 list(APPEND GAME_SOURCES
   scenes/scenes.cpp
   scenes/intro_scene.cpp
+  scenes/coloring_scene.cpp
   scenes/game_scene.cpp
   scenes/minigame_stand_in_scene.cpp
   scenes/room_furniture.cpp

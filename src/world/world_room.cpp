@@ -569,6 +569,7 @@ void World::InitializePaintings() {
     if (!(p.x > h - roomWidthLeft && p.x < roomWidthRight - h)) return;  // kept for the next room start
     CenterCameraOn(p.x);
     engine::Instantiate(prefabFXStars, {p.x, p.y, 6}, engine::Quaternion::Identity(), nullptr);
+    engine::Log::Info("World: the new painting " + std::to_string(newPainting) + " is shown");
     newPainting = -1;
     if (SoundController* player = SoundController::instance.Get())
         player->PlaySound(SoundsFX::PaintingAppears);

@@ -15,6 +15,8 @@
 #   saved KEY = VALUE    saved_data.json holds KEY with exactly VALUE
 #   saved KEY ~ ERE      the saved value of KEY matches the extended regular expression ERE
 #   saved KEY present    KEY is saved
+#   png FILE W H         FILE (a path inside the data folder) decodes in full as a PNG of W x H
+#                        pixels (decoded by the program named in PNG_INFO, tests/scripts/png_info.cpp)
 # Every failed check prints one line; the exit status is 0 when all hold. The log is WORK_DIR/log.
 mode=$1 program=$2 dir=$3 name=$4 work=$5
 input="$dir/$name.jsonl" expect="$dir/$name.expect"
@@ -78,6 +80,11 @@ while IFS= read -r line || [ -n "$line" ]; do
                 "~") got=$(saved_value "$key"); echo "$got" | grep -q -E -- "$want" || fail "$key is '$got', not matching '$want'" ;;
                 *) fail "unknown saved check '$line'" ;;
             esac ;;
+        "png "*)
+            set -- ${line#png }
+            if [ -z "$PNG_INFO" ]; then fail "no PNG_INFO decoder for '$line'"; continue; fi
+            got=$("$PNG_INFO" "$work/data/$1" 2>&1)
+            [ "$got" = "$2 $3" ] || fail "$1: expected a $2 x $3 PNG, got '$got'" ;;
         "#"*|""|"data "*|"args "*|"exit "*) ;;
         *) fail "unknown directive '$line'" ;;
     esac

@@ -1,6 +1,7 @@
 #include "world/black_light_toggle.h"
 
 #include <gtest/gtest.h>
+#include "engine/render/texture2d.h"
 
 #include <algorithm>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/region_renderer.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "foundation/google_analytics.h"
 #include "foundation/saved_data.h"
@@ -387,7 +389,8 @@ TEST_F(BlackLightTest, SwitchDrivesMusicDancersLightsAndPaintings) {
     light->rotators.emplace_back(rotator);
     GameObject* frame = GameObject::Create("Painting0");
     frame->transform()->SetPosition({1, 4, 7});
-    frame->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::CreateSolid("Frame", 100, 100, Color::White());
+    auto* picture = frame->AddComponent<engine::RegionRenderer>();
+    picture->shape = std::make_shared<engine::Texture2D>(4, 4);
     auto* painting = frame->AddComponent<Painting>();
     world->paintings.emplace_back(painting);
     DollBehaviour* dancer = Doll(2, 1, -1);
@@ -508,12 +511,11 @@ TEST_F(BlackLightTest, ColouringBookBallSwitchesThePaletteLight) {
     Toggle(light);
     auto* palette = GameObject::Create("Palettes")->AddComponent<PaletteController>();
     Toggle(light);
-    EXPECT_EQ(palette->changeLightCount, 1);
     EXPECT_FALSE(palette->lightOn);
     EXPECT_NE(doll->State(), AnimalState::Dancing);
     EXPECT_FLOAT_EQ(music->discoMusic->volume, discoVolume) << "no disco music in the colouring book";
     light->DisableBlackLight();
-    EXPECT_EQ(palette->changeLightCount, 2);
+    EXPECT_TRUE(palette->lightOn) << "back to daylight";
     EXPECT_FALSE(toggle->active) << "back to its default animation";
 }
 

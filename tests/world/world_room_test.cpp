@@ -20,6 +20,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/render/camera.h"
+#include "engine/render/png.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/storage/json_mapping.h"
 #include "engine/text/culture.h"
@@ -407,7 +408,10 @@ TEST_P(NewPaintingTest, AFinishedDrawingIsShownOffOnceWhenItsFrameIsInView) {
     const NewPaintingCase& c = GetParam();
     std::filesystem::create_directories(dataDir() + "/Drawings");
     for (const std::string& path : {Painting::DayPath(1), Painting::BlackLightPath(1)})
-        std::ofstream(path) << "png";
+        ASSERT_TRUE(engine::Png::WriteFile(path, 2, 2, std::vector<uint8_t>(16, 255)));
+    AllowLog("Image0.png is not a readable PNG");
+    std::ofstream(Painting::DayPath(0)) << "not a png";  // undecodable: the frame counts as empty
+    std::ofstream(Painting::BlackLightPath(0)) << "not a png";
     LoadHouse();
     engine::Handle<Painting> empty = world().paintings[0];
     world().paintings[1]->transform()->SetPosition({c.frameX, 4.5f, 7.9f});

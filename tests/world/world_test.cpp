@@ -207,7 +207,8 @@ TEST_F(HouseTest, AMinigameEntryLeavesForItsSceneAndTheReturnGoesStraightIntoThe
     EXPECT_GT(world().imgFade->color.a, 0.9f) << "it opens black";
     StepSeconds(0.4f);
     EXPECT_LE(world().imgFade->color.a, 0.0f) << "and fades in";
-    EXPECT_EQ(PageViews(), (std::vector<std::string>{"Start", "Room", "Games List", "Room"}));
+    // The colouring book records its own page view when it starts.
+    EXPECT_EQ(PageViews(), (std::vector<std::string>{"Start", "Room", "Games List", "Coloring", "Room"}));
 }
 
 // The minigame's scene is asked for once: its name is cleared as the load starts, so a scene that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/region_renderer.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -164,6 +166,8 @@ void SdlRenderer::Close() {
     glyphs_.clear();
     for (auto& [key, image] : images_) SDL_DestroyTexture(image.texture);
     images_.clear();
+    for (auto& [key, region] : regions_) SDL_DestroyTexture(region.texture);
+    regions_.clear();
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     if (target_) SDL_DestroyTexture(target_);
@@ -420,6 +424,56 @@ SDL_Texture* SdlRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
     }
     it->second.lastUsedFrame = frame_;
     return it->second.texture;
+}
+
+SDL_Texture* SdlRenderer::RegionTexture(RegionRenderer& region) {
+    const uint64_t version = region.composedVersion();
+    const Sprite& pixels = region.Composed();
+    if (!pixels.hasPixels()) return nullptr;
+    auto it = regions_.find(region.GetInstanceID());
+    if (it != regions_.end() && (it->second.width != pixels.width || it->second.height != pixels.height)) {
+        SDL_DestroyTexture(it->second.texture);
+        regions_.erase(it);
+        it = regions_.end();
+    }
+    if (it == regions_.end()) {
+        CachedRegion c;
+        c.width = pixels.width;
+        c.height = pixels.height;
+        c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, c.width,
+                                      c.height);
+        if (!c.texture)
+            Log::Warning(fmt::format("Window: cannot make a texture for the region '{}' ({})", region.name(),
+                                     SDL_GetError()));
+        else
+            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        it = regions_.emplace(region.GetInstanceID(), c).first;
+    }
+    CachedRegion& c = it->second;
+    c.lastUsedFrame = frame_;
+    RegionRenderer::Area area = region.TakeChangedArea();
+    if (c.texture && (!c.uploaded || c.version != version)) {
+        // Only after the paint changed, only the part that changed (all of it the first time): a
+        // streaming texture written in place, top row first.
+        if (!c.uploaded || area.x0 >= area.x1 || area.y0 >= area.y1) area = {0, 0, c.width, c.height};
+        const SDL_Rect box{area.x0, c.height - area.y1, area.x1 - area.x0, area.y1 - area.y0};
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(c.texture, &box, &out, &pitch) == 0) {
+            const size_t w = static_cast<size_t>(c.width), h = static_cast<size_t>(c.height);
+            const size_t bw = static_cast<size_t>(box.w);
+            for (int row = 0; row < box.h; ++row) {
+                const size_t y = static_cast<size_t>(box.y + row);  // from the top
+                std::memcpy(static_cast<uint8_t*>(out) + static_cast<size_t>(row) * static_cast<size_t>(pitch),
+                            pixels.pixels.data() + (h - 1 - y) * w + static_cast<size_t>(area.x0), bw * 4);
+            }
+            SDL_UnlockTexture(c.texture);
+            c.version = version;
+            c.uploaded = true;
+            ++regionUploads_;
+        }
+    }
+    return c.texture;
 }
 
 void SdlRenderer::FillTexturedQuad(SDL_Texture* texture, const Vector2 (&corners)[4], Color tint, bool flipX,
@@ -931,6 +985,13 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
                     }
                     if (!hidden) DrawSprite(sr->sprite, c, sr->color, sr->flipX, sr->flipY, true);
                 }
+            } else if (auto* region = dynamic_cast<RegionRenderer*>(item.renderer)) {
+                if (SDL_Texture* texture = RegionTexture(*region)) {
+                    RegionRenderer::Quad q = region->WorldQuad();
+                    Vector2 c[4] = {ToTarget(q.origin), ToTarget(q.origin + q.axisY),
+                                    ToTarget(q.origin + q.axisX + q.axisY), ToTarget(q.origin + q.axisX)};
+                    FillTexturedQuad(texture, c, region->color, false, false);
+                }
             } else if (auto* lr = dynamic_cast<LineRenderer*>(item.renderer)) {
                 std::vector<Vector3> points = lr->WorldPositions();
                 if (lr->loop && points.size() > 2) points.push_back(points.front());
@@ -1086,6 +1147,7 @@ void SdlRenderer::DropUnusedTexts() {
     drop(texts_, [](const CachedText&) { return false; });
     drop(glyphs_, [](const CachedGlyph&) { return false; });
     drop(images_, [](const CachedImage& image) { return image.owner.expired(); });
+    drop(regions_, [](const CachedRegion&) { return false; });
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba) {

@@ -20,6 +20,7 @@ namespace engine {
 
 class Camera;
 struct RenderItem;
+class RegionRenderer;
 class SpriteRenderer;
 class SkeletonAnimation;
 class WorldText;
@@ -44,6 +45,7 @@ struct Sprite;
 //   tall at scale 1 with its feet on the transform's position, from the front for "*_front"
 //   skins and from the side for "*_side*" skins (facing right, left for "*sideLeft"), mirrored
 //   by the skeleton's scaleX and tinted by its colour, with the data's name under it;
+// - a region renderer (RegionRenderer) is its composed picture in a streaming texture;
 // - lines are quads of their world width; particles are squares of their size;
 // - sprite masks work by rectangles (see SpriteMask).
 // The same rules apply to UI images. Text, glyph and sprite textures are cached and dropped
@@ -80,6 +82,8 @@ public:
 
     int cachedTextCount() const { return static_cast<int>(texts_.size()); }
     int cachedSpriteTextureCount() const { return static_cast<int>(images_.size()); }
+    // How often a region's streaming texture was written (once per change of its paint).
+    long regionUploads() const { return regionUploads_; }
 
     // The symbol drawn for a sprite path ("Emoji/Heart"), 0 for a path without one.
     static uint32_t SymbolFor(const std::string& spritePath);
@@ -108,6 +112,16 @@ private:
         int width = 0, height = 0;
         long lastUsedFrame = 0;
     };
+    // A region renderer's picture in a streaming texture, by instance id, re-uploaded only when
+    // its composedVersion moved.
+    struct CachedRegion {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        bool uploaded = false;
+        int width = 0, height = 0;
+        long lastUsedFrame = 0;
+    };
+    SDL_Texture* RegionTexture(RegionRenderer& region);
     const CachedGlyph* Glyph(uint32_t code, int pixelSize);
     SDL_Texture* SpriteTexture(const std::shared_ptr<Sprite>& sprite);
 
@@ -170,6 +184,8 @@ private:
     std::map<std::string, CachedText> texts_;
     std::map<uint64_t, CachedGlyph> glyphs_;  // by code point and size
     std::map<const void*, CachedImage> images_;
+    std::map<int, CachedRegion> regions_;
+    long regionUploads_ = 0;
     const Camera* camera_ = nullptr;       // while DrawWorld walks a camera
     bool direct_ = false;                  // the last frame was drawn into the window itself
     SDL_Surface* windowPixels_ = nullptr;  // while drawing straight into a software window

@@ -5,6 +5,7 @@
 #include "engine/core/process_state.h"
 #include "engine/core/transform.h"
 #include "engine/platform/device.h"
+#include "engine/render/region_renderer.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
@@ -117,6 +118,12 @@ void Camera::Render() {
     auto scaleAxis = [&](Vector3 a) { return Vector2{a.x * sx, a.y * sy}; };
 
     for (const RenderItem& item : RenderQueue::Build(*this)) {
+        if (auto* region = dynamic_cast<RegionRenderer*>(item.renderer)) {
+            RegionRenderer::Quad q = region->WorldQuad();
+            target.DrawSprite(region->Composed(), toPixel(q.origin), scaleAxis(q.axisX), scaleAxis(q.axisY),
+                              region->color, false, false, px);
+            continue;
+        }
         auto* sr = dynamic_cast<SpriteRenderer*>(item.renderer);
         if (!sr || !sr->sprite) continue;
         SpriteRenderer::Quad q = sr->WorldQuad();

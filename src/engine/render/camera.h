@@ -63,8 +63,8 @@ public:
     Rect worldRect() const;
 
     // Renders the camera's view into targetTexture now (render textures on demand): clears it
-    // (clearFlags), then draws the sprite renderers of RenderQueue::Build(*this) in order as
-    // tinted stamps, clipped to pixelRect. Lines, particles and masks are left to the window
+    // (clearFlags), then draws the sprite and region renderers of RenderQueue::Build(*this) in
+    // order as tinted stamps, clipped to pixelRect. Lines, particles and masks are left to the window
     // backend. Nothing happens without a target texture.
     void Render();
 

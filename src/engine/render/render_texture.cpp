@@ -29,13 +29,27 @@ RenderTexture::~RenderTexture() {
 RenderTexture* RenderTexture::active() { return Active(); }
 void RenderTexture::SetActive(RenderTexture* texture) { Active() = texture; }
 
-void RenderTexture::Clear(Color color) { std::fill(pixels_.begin(), pixels_.end(), Color32(color)); }
+void RenderTexture::Touch(int x0, int y0, int x1, int y1) {
+    ++changeCount_;
+    if (changed_.empty()) {
+        changed_ = {x0, y0, x1, y1};
+        return;
+    }
+    changed_ = {std::min(changed_.x0, x0), std::min(changed_.y0, y0), std::max(changed_.x1, x1),
+                std::max(changed_.y1, y1)};
+}
+
+void RenderTexture::Clear(Color color) {
+    std::fill(pixels_.begin(), pixels_.end(), Color32(color));
+    Touch(0, 0, width_, height_);
+}
 
 void RenderTexture::Clear(Color color, const Rect& area) {
     int x0 = std::max(0, static_cast<int>(std::ceil(area.x - 0.5f)));
     int x1 = std::min(width_, static_cast<int>(std::ceil(area.xMax() - 0.5f)));
     int y0 = std::max(0, static_cast<int>(std::ceil(area.y - 0.5f)));
     int y1 = std::min(height_, static_cast<int>(std::ceil(area.yMax() - 0.5f)));
+    if (x0 < x1 && y0 < y1) Touch(x0, y0, x1, y1);
     const Color32 c(color);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) pixels_[Index(x, y)] = c;
@@ -49,6 +63,7 @@ Color32 RenderTexture::GetPixel32(int x, int y) const {
 void RenderTexture::SetPixel32(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[Index(x, y)] = color;
+    Touch(x, y, x + 1, y + 1);
 }
 
 namespace {
@@ -75,6 +90,7 @@ void RenderTexture::BlendPixel(int x, int y, Color src) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     float sa = Mathf::Clamp01(src.a);
     if (sa <= 0) return;
+    Touch(x, y, x + 1, y + 1);
     Color32& slot = pixels_[Index(x, y)];
     if (sa >= 1)
         slot = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
@@ -117,15 +133,40 @@ void RenderTexture::DrawSprite(const Sprite& sprite, Vector2 origin, Vector2 axi
     const Color solidColor = sprite.placeholderColor * tint;
     const float solidAlpha = Mathf::Clamp01(solidColor.a);
     if (solid && solidAlpha <= 0) return;
+    Touch(x0, y0, x1, y1);
     const Color32 solidOpaque{ToByte(solidColor.r), ToByte(solidColor.g), ToByte(solidColor.b), 255};
     const int sw = sprite.width, sh = sprite.height;
+    // Sprites with pixels blend in integers where both tint and destination allow it (a tint
+    // within 0..1, an opaque destination: paint textures are cleared opaque), the common case of
+    // brush and glitter stamps; the float blend covers the rest.
+    const bool intTint = tint.r >= 0 && tint.r <= 1 && tint.g >= 0 && tint.g <= 1 && tint.b >= 0 && tint.b <= 1 &&
+                         tint.a >= 0 && tint.a <= 1;
+    const unsigned tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
+    auto mul = [](unsigned a, unsigned b) { return (a * b + 127u) / 255u; };
 
+    // The columns of a row where t0 + d * (x - x0) can lie in [0, 1), widened by a pixel so that
+    // rounding never loses one (the test in the loop stays exact).
+    auto span = [](double t0, double d, int& from, int& to) {
+        if (d == 0) {
+            if (t0 < 0 || t0 >= 1) to = from;
+            return;
+        }
+        double a = -t0 / d, b = (1 - t0) / d;
+        if (a > b) std::swap(a, b);
+        from = std::max(from, static_cast<int>(std::floor(a)) - 1);
+        to = std::min(to, static_cast<int>(std::ceil(b)) + 1);
+    };
     for (int y = y0; y < y1; ++y) {
         double px = x0 + 0.5 - origin.x, py = y + 0.5 - origin.y;
-        double u = px * dux + py * duy;
-        double v = px * dvx + py * dvy;
+        const double u0 = px * dux + py * duy;
+        const double v0 = px * dvx + py * dvy;
+        int from = 0, to = x1 - x0;
+        span(u0, dux, from, to);
+        span(v0, dvx, from, to);
+        if (from >= to) continue;
+        double u = u0 + dux * from, v = v0 + dvx * from;
         Color32* row = &pixels_[Index(0, y)];
-        for (int x = x0; x < x1; ++x, u += dux, v += dvx) {
+        for (int x = x0 + from; x < x0 + to; ++x, u += dux, v += dvx) {
             if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
             if (solid) {
                 if (solidAlpha >= 1)
@@ -139,6 +180,21 @@ void RenderTexture::DrawSprite(const Sprite& sprite, Vector2 origin, Vector2 axi
             int sy = std::min(static_cast<int>(sv * sh), sh - 1);
             const Color32& s =
                 sprite.pixels[static_cast<size_t>(sy) * static_cast<size_t>(sw) + static_cast<size_t>(sx)];
+            if (intTint && (row[x].a == 255 || mul(s.a, ta) == 255)) {
+                const unsigned a = mul(s.a, ta);
+                if (a == 0) continue;
+                const unsigned r = mul(s.r, tr), g = mul(s.g, tg), b = mul(s.b, tb);
+                if (a == 255) {
+                    row[x] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+                } else {
+                    Color32& d = row[x];
+                    const unsigned keep = 255 - a;
+                    d = {static_cast<uint8_t>((r * a + d.r * keep + 127u) / 255u),
+                         static_cast<uint8_t>((g * a + d.g * keep + 127u) / 255u),
+                         static_cast<uint8_t>((b * a + d.b * keep + 127u) / 255u), 255};
+                }
+                continue;
+            }
             constexpr float k = 1.0f / 255.0f;
             Color c{s.r * k * tint.r, s.g * k * tint.g, s.b * k * tint.b, s.a * k * tint.a};
             float a = Mathf::Clamp01(c.a);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ public:
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, Color32 color);
     const std::vector<Color32>& pixels() const { return pixels_; }
+    // Grows with every write that may have changed a pixel (clears, pixel writes, sprite draws
+    // that reach the texture), so a copy elsewhere (the window's) is refreshed only after one.
+    uint64_t changeCount() const { return changeCount_; }
+    // The pixel box [x0, x1) x [y0, y1) that writes may have touched since ResetChangedArea (empty
+    // when x0 >= x1), for the one reader that refreshes a copy part by part (RegionRenderer).
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    const Area& changedArea() const { return changed_; }
+    void ResetChangedArea() { changed_ = {}; }
 
     // Source-over blend of a straight-alpha colour onto one pixel.
     void BlendPixel(int x, int y, Color color);
@@ -56,6 +68,9 @@ private:
     }
     int width_ = 0;
     int height_ = 0;
+    uint64_t changeCount_ = 0;
+    Area changed_;
+    void Touch(int x0, int y0, int x1, int y1);
     std::vector<Color32> pixels_;
 };
 

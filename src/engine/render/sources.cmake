@@ -3,6 +3,7 @@ list(APPEND ENGINE_SOURCES
   engine/render/line_renderer.cpp
   engine/render/particle_system.cpp
   engine/render/png.cpp
+  engine/render/region_renderer.cpp
   engine/render/render_queue.cpp
   engine/render/render_system.cpp
   engine/render/render_texture.cpp

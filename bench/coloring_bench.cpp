@@ -1,0 +1,135 @@
+// Costs of the colouring book's per-pixel work, in the scene as the game builds it: a brush frame
+// of 20 stamps, a glitter bucket on a 1024 x 1024 region (both within half a 60 fps frame, 8 ms),
+// and the save of a drawing's two images against libspng's own encode of the same pixels (at most
+// 1.5 times that).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/process_state.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/png.h"
+#include "engine/render/render_texture.h"
+#include "engine/storage/persistent_data.h"
+#include "foundation/saved_data.h"
+#include "minigames/colouring/coloring_controller.h"
+#include "minigames/colouring/coloring_part.h"
+#include "minigames/colouring/coloring_save.h"
+#include "minigames/colouring/glitter_effect.h"
+#include "minigames/colouring/palette_controller.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Book {
+    std::string dir;
+    Book() {
+        engine::ProcessState::ResetAll();
+        engine::Log::SetEchoToStderr(false);
+        engine::Random::InitState(1);
+        dir = (std::filesystem::temp_directory_path() / "coloring_bench").string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::PersistentData::SetPath(dir);
+        Kelvanto::SavedData::Init();
+        game::RegisterScenes();
+        engine::SceneManager::LoadScene("Coloring");
+        for (int i = 0; i < 30; ++i) engine::FrameLoop::Step(kFrame);
+        c().OpenPicture(0);
+        engine::FrameLoop::Step(kFrame);
+    }
+    ~Book() { std::filesystem::remove_all(dir); }
+    static game::ColoringController& c() { return *game::ColoringController::instance.Get(); }
+    static game::ColoringPart* Region(const std::string& name) {
+        for (game::ColoringPart* p : c().Regions(false))
+            if (p->gameObject()->name == name) return p;
+        return nullptr;
+    }
+};
+
+void BM_BrushFrameOf20Stamps(benchmark::State& state) {
+    Book book;
+    game::ColoringPart* paper = Book::Region("Background");  // 1000 x 1200 pixels
+    Book::c().SetupCamera(paper);
+    game::ColoringMode* plain = game::PaletteController::instance->coloringModes.front().Get();
+    plain->OnDrawStart(engine::Color::Red());
+    float x = -4;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i, x += 0.08f) {  // a disc and a bridging bar each
+            if (x > 4) x = -4;
+            plain->DrawBrush({x, 1, 0}, {x - 0.08f, 1, 0}, 40.0f / 128, true);
+        }
+        engine::FrameLoop::Step(kFrame);
+        // What the window then does: the region's picture recomposed where the paint changed.
+        benchmark::DoNotOptimize(paper->rend->TakeChangedArea());
+    }
+}
+BENCHMARK(BM_BrushFrameOf20Stamps)->Unit(benchmark::kMillisecond);
+
+void BM_GlitterBucketOn1024Region(benchmark::State& state) {
+    Book book;
+    Book::c().SetupCamera(Book::Region("Wall"));
+    engine::RenderTexture big(1024, 1024);
+    engine::Camera* cam = Book::c().drawCamera.Get();
+    cam->targetTexture = &big;
+    cam->orthographicSize = 5.12f;
+    game::GlitterEffect* glitter = game::GlitterEffect::instance.Get();
+    glitter->SetDrawColor(engine::Color::Blue());
+    for (auto _ : state) {
+        glitter->DrawBucket();
+        engine::FrameLoop::Step(kFrame);
+    }
+    cam->targetTexture = nullptr;
+}
+BENCHMARK(BM_GlitterBucketOn1024Region)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBothImagesAgainstPlainEncode(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Book book;
+    game::ColoringSave* save = Book::c().save.Get();
+    const int w = save->width, h = save->height;
+    // The very pixels the save writes: a painted wall over the white paper, read back.
+    Book::c().SetupCamera(Book::Region("Wall"));
+    Book::c().drawCamera->targetTexture->Clear(engine::Color::Red());
+    save->ConvertToImage();
+    std::vector<uint8_t> rgba;
+    int rw = 0, rh = 0;
+    if (!engine::Png::ReadFile(game::ColoringSave::ImagePath(0, false), rw, rh, rgba) || rw != w || rh != h) {
+        state.SkipWithError("the first save did not read back");
+        return;
+    }
+    double saveSeconds = 0, encodeSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        save->ConvertToImage();
+        save->ConvertToImage();
+        auto t1 = Clock::now();
+        benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba));
+        benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba));
+        auto t2 = Clock::now();
+        saveSeconds += std::chrono::duration<double>(t1 - t0).count();
+        encodeSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["save_ms"] = saveSeconds / n * 1e3;
+    state.counters["encode_ms"] = encodeSeconds / n * 1e3;
+    state.counters["ratio"] = encodeSeconds > 0 ? saveSeconds / encodeSeconds : 0;
+}
+BENCHMARK(BM_SaveBothImagesAgainstPlainEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The parts of one image's save: the render of the picture into the save camera's texture.
+void BM_SaveCameraRender(benchmark::State& state) {
+    Book book;
+    engine::Camera* cam = Book::c().save->cam.Get();
+    for (auto _ : state) cam->Render();
+}
+BENCHMARK(BM_SaveCameraRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace

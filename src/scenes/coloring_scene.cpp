@@ -1,0 +1,328 @@
+#include "scenes/coloring_scene.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "minigames/colouring/coloring_controller.h"
+#include "minigames/colouring/coloring_mode.h"
+#include "minigames/colouring/coloring_pictures.h"
+#include "minigames/colouring/coloring_save.h"
+#include "minigames/colouring/coloring_sprites.h"
+#include "minigames/colouring/glitter_effect.h"
+#include "minigames/colouring/holographic_effect.h"
+#include "minigames/colouring/palette_controller.h"
+#include "minigames/colouring/palette_lock.h"
+
+namespace game {
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vector2;
+
+constexpr int kUiLayer = 5;
+constexpr int kBackdropLayer = 10;
+
+GameObject* CreateUi(const std::string& name, Transform* parent) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    go->layer = kUiLayer;
+    return go;
+}
+
+RectTransform* Rt(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+
+void Place(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
+    Rt(go)->SetLayoutValues(anchor, anchor, size, offset);
+}
+
+engine::Text* AddLabel(GameObject* parent, const std::string& text, int size = 36) {
+    GameObject* go = CreateUi("Label", parent->transform());
+    Rt(go)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* label = go->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->color = Color::Black();
+    label->raycastTarget = false;
+    return label;
+}
+
+GameObject* Button(const std::string& name, Transform* parent, const std::string& text,
+                   std::function<void()> click, Vector2 anchor, Vector2 size, Vector2 offset) {
+    GameObject* go = CreateUi(name, parent);
+    Place(go, anchor, size, offset);
+    go->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Coloring/UI/" + name);
+    auto* button = go->AddComponent<engine::Button>();
+    if (click) button->onClick.AddListener(std::move(click));
+    if (!text.empty()) AddLabel(go, text, 32);
+    return go;
+}
+
+template <class T>
+std::function<void()> Call(engine::Handle<T> h, void (T::*method)()) {
+    return [h, method] {
+        if (T* t = h.Get()) (t->*method)();
+    };
+}
+
+engine::Camera* MakeCamera(const std::string& name, int mask, bool enabled) {
+    GameObject* go = GameObject::Create(name);
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->cullingMask = mask;
+    cam->SetEnabled(enabled);
+    return cam;
+}
+}  // namespace
+
+void BuildColoringScene(engine::Scene&) {
+    ColoringSprites::Ensure();
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+
+    // Cameras: the game camera sees everything but the one-frame stamps; the draw, additional and
+    // save cameras stay off until a region or the drawing area is theirs.
+    engine::Camera* gameCamera =
+        MakeCamera("Main Camera", ~((1 << kColoringStampLayer) | (1 << kBlackLightStampLayer)), true);
+    gameCamera->gameObject()->tag = "MainCamera";
+    gameCamera->orthographicSize = 7;
+    gameCamera->backgroundColor = Color(0.55f, 0.75f, 0.9f, 1);
+    gameCamera->transform()->SetPosition({0, 0, -10});
+    engine::Camera* drawCamera =
+        MakeCamera("DrawCamera", (1 << kColoringStampLayer) | (1 << kBlackLightStampLayer), false);
+    drawCamera->clearFlags = engine::CameraClearFlags::Nothing;
+    engine::Camera* additionalCamera = MakeCamera("AdditionalCamera", 1 << kBlackLightStampLayer, false);
+    additionalCamera->clearFlags = engine::CameraClearFlags::Nothing;
+    engine::Camera* saveCamera = MakeCamera("SaveCamera", 1 << kColoringPictureLayer, false);
+    saveCamera->backgroundColor = Color::White();
+    auto* save = saveCamera->gameObject()->AddComponent<ColoringSave>();
+    save->cam = saveCamera;
+
+    GameObject* background = GameObject::Create("Background");
+    background->layer = kBackdropLayer;
+    background->transform()->SetPosition({0, 0, 20});
+    background->transform()->SetLocalScale({40, 20, 1});
+    auto* backgroundSprite = background->AddComponent<engine::SpriteRenderer>();
+    engine::Sprites::Add("Coloring/Plain", engine::Sprite::CreateSolid("", 100, 100, Color::White()));
+    backgroundSprite->sprite = engine::Sprites::Get("Coloring/Plain");
+    backgroundSprite->sortingOrder = -10;
+    backgroundSprite->color = Color(0.78f, 0.86f, 0.95f, 1);
+    GameObject* shadow = GameObject::Create("Shadow");
+    shadow->layer = kBackdropLayer;
+    shadow->transform()->SetLocalScale({10, 12, 1});
+    auto* shadowSprite = shadow->AddComponent<engine::SpriteRenderer>();
+    shadowSprite->sprite = engine::Sprites::Get("Coloring/Plain");
+    shadowSprite->color = Color(0, 0, 0, 0.25f);
+    shadowSprite->sortingOrder = -5;
+    shadow->SetActive(false);
+
+    // The controller and its scene values. Awake runs when it is added: its fields come first.
+    GameObject* root = GameObject::Create("ColoringController");
+    root->SetActive(false);
+    auto* controller = root->AddComponent<ColoringController>();
+    engine::Handle<ColoringController> h(controller);
+    controller->gameCamera = gameCamera;
+    controller->drawCamera = drawCamera;
+    controller->additionalCamera = additionalCamera;
+    controller->save = save;
+    controller->shadow = shadow;
+    controller->backgroundRenderer = backgroundSprite;
+    controller->drawSize = 40;
+    controller->nightLayerColor = Color(0.1f, 0.05f, 0.25f, 1);
+    controller->nightLayerAlpha = 0.85f;
+    controller->colorsList = {Color(0.9f, 0.1f, 0.1f, 1),    Color(1, 0.55f, 0.1f, 1),
+                              Color(1, 0.9f, 0.15f, 1),      Color(0.2f, 0.75f, 0.25f, 1),
+                              Color(0.15f, 0.45f, 0.95f, 1), Color(0.55f, 0.25f, 0.8f, 1),
+                              Color(1, 0.5f, 0.75f, 1),      Color(0.45f, 0.3f, 0.15f, 1)};
+    for (const ColoringPictureData& p : ColoringPictures::All()) {
+        controller->names.push_back(p.name);
+        controller->pictureCamSizes.push_back(p.camSize);
+        controller->pictureLocks.push_back(p.locked);
+    }
+
+    // The painting modes with their scene values.
+    GameObject* modes = GameObject::Create("ColoringModes", root->transform());
+    auto* plain = GameObject::Create("DefaultEffect", modes->transform())->AddComponent<DefaultEffect>();
+    auto* glitter = GameObject::Create("GlitterEffect", modes->transform())->AddComponent<GlitterEffect>();
+    glitter->prefabs = {{"Coloring/Sparkle", {0.4f, 0.9f}, 2}, {"Coloring/SparkleDot", {0.3f, 0.6f}, 0}};
+    glitter->fillerSize = 1;
+    glitter->overlapPercent = 10;
+    GameObject* fillers = GameObject::Create("GlitterFillers", modes->transform());
+    glitter->fillersContainer = fillers;
+    auto* holo =
+        GameObject::Create("HolographicEffect", modes->transform())->AddComponent<HolographicEffect>();
+    holo->colorList = {
+        {Color(0.75f, 0.85f, 1, 1), "Coloring/HoloCircle", "Coloring/HoloRect", "", 0.2f, 4, 1},
+        {Color(1, 0.8f, 0.95f, 1), "Coloring/HoloCircle", "Coloring/HoloRect", "", 0.25f, 4.5f, 1},
+        {Color(0.8f, 1, 0.85f, 1), "Coloring/HoloCircle", "Coloring/HoloRect", "", 0.18f, 3.5f, 1}};
+    auto* blackLight =
+        GameObject::Create("BlackLightEffect", modes->transform())->AddComponent<BlackLightEffect>();
+    for (ColoringMode* m : std::initializer_list<ColoringMode*>{plain, glitter, holo, blackLight})
+        m->drawLength = 5;
+
+    // The interface, 1920 x 1080 reference pixels.
+    GameObject* canvasObject = CreateUi("Canvas", nullptr);
+    canvasObject->AddComponent<engine::Canvas>();
+    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
+    canvasObject->AddComponent<engine::GraphicRaycaster>();
+    Transform* canvas = canvasObject->transform();
+
+    // The selection screen: a grid of pictures, each with its lock mark as child 2.
+    GameObject* selection = CreateUi("UISelection", canvas);
+    Rt(selection)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    for (size_t i = 0; i < controller->names.size(); ++i) {
+        const float col = static_cast<float>(i % 3), row = static_cast<float>(i / 3);
+        GameObject* b = CreateUi("Picture" + std::to_string(i), selection->transform());
+        Place(b, {0.5f, 0.5f}, {400, 300}, {-500 + 500 * col, 200 - 400 * row});
+        b->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Coloring/UI/PictureCard");
+        controller->pictureButtons.emplace_back(b->AddComponent<engine::Button>());
+        std::string label = controller->names[i];
+        if (label.rfind("Coloring_", 0) == 0) label.erase(0, 9);
+        AddLabel(b, label, 36);
+        GameObject* thumb = CreateUi("Thumb", b->transform());
+        Place(thumb, {0.5f, 0.3f}, {60, 60});
+        GameObject* lock = CreateUi("Lock", b->transform());
+        Place(lock, {1, 1}, {90, 90}, {-40, -40});
+        lock->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Coloring/UI/LockMark");
+        lock->SetActive(controller->pictureLocks[i]);
+    }
+    controller->uiSelection = selection;
+    controller->btnHome = Button("HomeButton", canvas, "Home", Call(h, &ColoringController::ExitGameManually),
+                                 {0, 1}, {160, 120}, {120, -100});
+
+    // The colouring screen: tools on the left, palettes beside them, colours on the right.
+    GameObject* game = CreateUi("UIGame", canvas);
+    Rt(game)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Transform* g = game->transform();
+    Button("Back", g, "Back", Call(h, &ColoringController::BackSelection), {0, 1}, {160, 120}, {120, -100});
+    Button("Done", g, "Done", Call(h, &ColoringController::Done), {1, 1}, {160, 120}, {-120, -100});
+    controller->btnBrush =
+        Button("Brush", g, "Brush", Call(h, &ColoringController::Brush), {0, 0.5f}, {160, 150}, {150, 300})
+            ->GetComponent<engine::Button>();
+    controller->btnBucket =
+        Button("Bucket", g, "Bucket", Call(h, &ColoringController::Bucket), {0, 0.5f}, {160, 150}, {150, 100})
+            ->GetComponent<engine::Button>();
+    controller->btnEraser = Button("Eraser", g, "Eraser", Call(h, &ColoringController::Eraser), {0, 0.5f},
+                                   {160, 150}, {150, -100})
+                                ->GetComponent<engine::Button>();
+    Button("Clear", g, "Clear", Call(h, &ColoringController::Clear), {0, 0.5f}, {160, 150}, {150, -300});
+    game->SetActive(false);
+    controller->uiGame = game;
+
+    GameObject* paletteObject = GameObject::Create("PaletteController", root->transform());
+    paletteObject->SetActive(false);
+    auto* palettes = paletteObject->AddComponent<PaletteController>();
+    engine::Handle<PaletteController> ph(palettes);
+    palettes->coloringController = controller;
+    palettes->coloringModes = {engine::Handle<ColoringMode>(plain), engine::Handle<ColoringMode>(glitter),
+                               engine::Handle<ColoringMode>(holo), engine::Handle<ColoringMode>(blackLight)};
+    palettes->blackLightMode = blackLight;
+    struct Tab {
+        const char* name;
+        void (PaletteController::*call)();
+        float y;
+    };
+    const Tab tabs[] = {{"Plain", &PaletteController::TurnOnDefaultColor, 300},
+                        {"Glitter", &PaletteController::TurnOnGlitterColor, 100},
+                        {"Holographic", &PaletteController::TurnOnHolographicColor, -100},
+                        {"Light", &PaletteController::ChangeLight, -300}};
+    std::vector<GameObject*> tabObjects;
+    for (const Tab& t : tabs) {
+        GameObject* tab = Button(t.name, g, t.name, Call(ph, t.call), {0, 0.5f}, {170, 150}, {345, t.y});
+        GameObject* mark = CreateUi("Mark", tab->transform());
+        Place(mark, {0.5f, 0}, {120, 16}, {0, 10});
+        mark->AddComponent<engine::Image>()->color = Color(1, 1, 1, 1);
+        mark->SetActive(t.y == 300);
+        tabObjects.push_back(mark);
+    }
+    palettes->defaultMark = tabObjects[0];
+    palettes->glitterMark = tabObjects[1];
+    palettes->holographicMark = tabObjects[2];
+    palettes->blackLightMark = tabObjects[3];
+    GameObject* reference = CreateUi("ColorsRow", g);
+    Place(reference, {1, 0.5f}, {140, 900}, {-150, 0});
+    palettes->referenceContainer = reference;
+    palettes->makeRow = [](Transform* parent, const std::string& name) {
+        GameObject* row = CreateUi(name, parent);
+        Place(row, {1, 0.5f}, {140, 900}, {-150, 0});
+        return row;
+    };
+    palettes->makeButton = [](Transform* row, const std::string& sprite) {
+        const int i = row->childCount();
+        GameObject* b = CreateUi("Color" + std::to_string(i), row);
+        Place(b, {0.5f, 1}, {90, 90}, {0, -140 - 110.0f * static_cast<float>(i)});
+        b->AddComponent<engine::Image>()->sprite = engine::Sprites::Get(sprite);
+        b->AddComponent<engine::Button>();
+        return b;
+    };
+    engine::Sprites::Add("Coloring/ColorButton", engine::Sprite::CreateSolid("", 90, 90, Color::White()));
+    GameObject* mark = CreateUi("PaletteMark", g);
+    Place(mark, {0.5f, 0.5f}, {110, 110});
+    auto* markImage = mark->AddComponent<engine::Image>();
+    markImage->color = Color(0, 0, 0, 0.35f);
+    markImage->raycastTarget = false;
+    controller->paletteMark = mark->transform();
+
+    // The lock overlay over the colour row.
+    GameObject* lockRoot = GameObject::Create("PaletteLock", root->transform());
+    auto* lock = lockRoot->AddComponent<PaletteLock>();
+    palettes->paletteLock = lock;
+    GameObject* overlay = CreateUi("LockOverlay", g);
+    Place(overlay, {1, 0.5f}, {300, 900}, {-150, 0});
+    overlay->AddComponent<engine::Image>()->color = Color(0.2f, 0.2f, 0.3f, 0.9f);
+    lock->lockObject = overlay;
+    lock->lockedBg = CreateUi("LockedBackground", overlay->transform());
+    Place(lock->lockedBg.Get(), {0.5f, 0.85f}, {200, 100});
+    AddLabel(lock->lockedBg.Get(), "Locked", 36)->color = Color::White();
+    // The lock binds its three buttons itself.
+    GameObject* free =
+        Button("UnlockFree", overlay->transform(), "", nullptr, {0.5f, 0.5f}, {220, 150}, {0, 150});
+    lock->btnUnlockFree = free->GetComponent<engine::Button>();
+    lock->freeKeysCount = AddLabel(free, "3x", 40);
+    GameObject* coins =
+        Button("UnlockWithCoins", overlay->transform(), "", nullptr, {0.5f, 0.5f}, {220, 150}, {0, -50});
+    lock->btnUnlockWithCoins = coins->GetComponent<engine::Button>();
+    lock->coinsPrice = AddLabel(coins, "15", 40);
+    lock->btnUnlockWithAd =
+        Button("UnlockWithAd", overlay->transform(), "Ad", nullptr, {0.5f, 0.5f}, {220, 150}, {0, -250})
+            ->GetComponent<engine::Button>();
+    GameObject* coinsBar = CreateUi("CoinsBar", overlay->transform());
+    Place(coinsBar, {0.5f, 0.05f}, {220, 70});
+    lock->coinsText = AddLabel(coinsBar, "0", 36);
+    lock->coinsBar = coinsBar;
+    overlay->SetActive(false);
+    for (int i = 1; i <= 3; ++i) {
+        GameObject* tabLock = CreateUi("Lock", tabObjects[static_cast<size_t>(i)]->transform()->parent());
+        Place(tabLock, {1, 1}, {50, 50}, {-20, -20});
+        tabLock->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Coloring/UI/LockMark");
+        (i == 1 ? lock->glitterLock : i == 2 ? lock->holographicLock : lock->blackLightLock) = tabLock;
+    }
+
+    // The fade over everything lets every touch through.
+    GameObject* fade = CreateUi("Fade", canvas);
+    Rt(fade)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* fadeImage = fade->AddComponent<engine::Image>();
+    fadeImage->color = Color::Black();
+    fadeImage->raycastTarget = false;
+    controller->imgFade = fadeImage;
+
+    root->SetActive(true);
+    paletteObject->SetActive(true);
+}
+
+}  // namespace game

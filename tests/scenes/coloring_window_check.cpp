@@ -1,0 +1,272 @@
+// A check of the colouring book in the game's window (run under Xvfb): from the title menu a mouse
+// click on Play enters the room, the games list leads to the colouring book, the first picture is
+// opened and its wall painted with a mouse drag. The painted pixels are read back from the drawn
+// frame; Done saves the drawing, and back in the house its frame shows the paint. Exit status 0
+// when every check holds; each failed check prints one line. The pictures land in OUT_DIR
+// (coloring_painted.png, house_painting.png).
+//
+//   coloring_window_check OUT_DIR
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/sdl_renderer.h"
+#include "engine/app/window_runner.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/platform/device.h"
+#include "engine/platform/settings.h"
+#include "engine/render/camera.h"
+#include "engine/render/png.h"
+#include "engine/storage/persistent_data.h"
+#include "engine/storage/resources.h"
+#include "foundation/saved_data.h"
+#include "minigames/colouring/coloring_controller.h"
+#include "minigames/colouring/painting.h"
+#include "scenes/scenes.h"
+#include "window_check_support.h"
+#include "world/world.h"
+
+namespace {
+
+using windowcheck::Check;
+using windowcheck::UiCentre;
+
+// A mouse event at a screen point (origin bottom-left), through SDL's event queue.
+void PushMouse(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    const int wx = static_cast<int>(std::lround(x));
+    const int wy = static_cast<int>(std::lround(engine::Device::ScreenHeight() - y));
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.x = wx;
+        e.motion.y = wy;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = wx;
+        e.button.y = wy;
+    }
+    SDL_PushEvent(&e);
+}
+
+void Click(float x, float y) {
+    PushMouse(SDL_MOUSEMOTION, x, y);
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+}
+
+struct Shot {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    // The colour at a screen point (origin bottom-left).
+    SDL_Color At(float x, float y) const {
+        const int px = static_cast<int>(x), py = height - 1 - static_cast<int>(y);
+        const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4;
+        return SDL_Color{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+bool Take(engine::SdlRenderer& draw, const std::string& file, Shot& shot) {
+    shot.width = engine::Device::ScreenWidth();
+    shot.height = engine::Device::ScreenHeight();
+    return draw.ReadPixels(shot.rgba) && engine::Png::WriteFile(file, shot.width, shot.height, shot.rgba);
+}
+
+bool Near(SDL_Color c, engine::Color want, int tolerance = 12) {
+    const engine::Color32 w(want);
+    return std::abs(c.r - w.r) <= tolerance && std::abs(c.g - w.g) <= tolerance &&
+           std::abs(c.b - w.b) <= tolerance;
+}
+
+std::string Text(SDL_Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+engine::Vector3 ScreenOf(engine::Camera* cam, engine::Vector3 world) {
+    return cam->WorldToScreenPoint(world);
+}
+
+struct Script {
+    std::string outDir;
+    enum class Phase { Menu, Room, List, Book, Picture, Drag, Painted, House, Done } phase = Phase::Menu;
+    double phaseStart = 0;
+    engine::Color paint;
+    long uploadsBefore = 0;
+    int dragStep = 0;
+
+    void Next(Phase p, double now) {
+        phase = p;
+        phaseStart = now;
+    }
+    static game::ColoringController* Book() { return game::ColoringController::instance.Get(); }
+    bool ClickUi(const std::string& path) {
+        float x = 0, y = 0;
+        if (!UiCentre(path, x, y)) return false;
+        Click(x, y);
+        return true;
+    }
+    void Fail(const std::string& what, double now) {
+        Check(false, what);
+        Next(Phase::Done, now);
+    }
+
+    void AfterDraw(double now, engine::SdlRenderer& draw) {
+        const double in = now - phaseStart;
+        switch (phase) {
+            case Phase::Menu:
+                if (now > 3.5 && game::World::instance && ClickUi("Canvas/UIContainer/UIMenu/PlayButton"))
+                    Next(Phase::Room, now);
+                else if (now > 20)
+                    Fail("the title menu's Play button appears", now);
+                break;
+            case Phase::Room:
+                if (game::World::inGame && in > 2.5) {
+                    if (!ClickUi("Canvas/UIContainer/UIGame/NoDecorate/GamesButton"))
+                        return Fail("the games button", now);
+                    Next(Phase::List, now);
+                } else if (in > 10) {
+                    Fail("Play leads into the room", now);
+                }
+                break;
+            case Phase::List:
+                if (in > 1.5) {
+                    if (!ClickUi("Canvas/UIContainer/GamesList/ColoringGame"))
+                        return Fail("the games list opens", now);
+                    Next(Phase::Book, now);
+                }
+                break;
+            case Phase::Book:
+                if (Book() && in > 2) {
+                    if (!ClickUi("Canvas/UISelection/Picture0"))
+                        return Fail("the selection screen shows", now);
+                    Next(Phase::Picture, now);
+                } else if (in > 10) {
+                    Fail("the games list leads to the colouring book", now);
+                }
+                break;
+            case Phase::Picture:
+                if (in > 1) {
+                    Check(Book() && Book()->isGamePlay, "a click on the first picture opens it");
+                    if (!Book() || !Book()->isGamePlay) return Next(Phase::Done, now);
+                    paint = Book()->drawColor;
+                    uploadsBefore = draw.regionUploads();
+                    const engine::Vector3 s = ScreenOf(Book()->gameCamera.Get(), {-2.5f, -2, 0});
+                    PushMouse(SDL_MOUSEMOTION, s.x, s.y);
+                    PushMouse(SDL_MOUSEBUTTONDOWN, s.x, s.y);
+                    dragStep = 0;
+                    Next(Phase::Drag, now);
+                }
+                break;
+            case Phase::Drag: {
+                ++dragStep;
+                const float f = std::min(1.0f, static_cast<float>(dragStep) / 30);
+                const engine::Vector3 s = ScreenOf(Book()->gameCamera.Get(), {-2.5f + 5 * f, -2, 0});
+                PushMouse(SDL_MOUSEMOTION, s.x, s.y);
+                if (f >= 1) {
+                    PushMouse(SDL_MOUSEBUTTONUP, s.x, s.y);
+                    Next(Phase::Painted, now);
+                }
+                break;
+            }
+            case Phase::Painted:
+                if (in > 0.5) {
+                    Shot shot;
+                    Check(Take(draw, outDir + "/coloring_painted.png", shot),
+                          "screenshot of the painted picture");
+                    Check(Book()->hasChanges, "the drag painted the picture");
+                    int painted = 0;
+                    for (float x = -2.2f; x <= -0.9f; x += 0.1f) {
+                        const engine::Vector3 s = ScreenOf(Book()->gameCamera.Get(), {x, -2, 0});
+                        painted += Near(shot.At(s.x, s.y), paint);
+                    }
+                    const engine::Vector3 mid = ScreenOf(Book()->gameCamera.Get(), {-1.5f, -2, 0});
+                    Check(painted >= 12, std::to_string(painted) +
+                                             " of 14 points along the stroke show the paint " +
+                                             Text(shot.At(mid.x, mid.y)));
+                    const engine::Vector3 off = ScreenOf(Book()->gameCamera.Get(), {-1.5f, -0.5f, 0});
+                    Check(!Near(shot.At(off.x, off.y), paint),
+                          "beside the stroke the wall stays white " + Text(shot.At(off.x, off.y)));
+                    const long uploads = draw.regionUploads() - uploadsBefore;
+                    Check(uploads > 0 && uploads < 60,
+                          "the wall was re-uploaded only while its paint changed (" +
+                              std::to_string(uploads) + " uploads)");
+                    if (!ClickUi("Canvas/UIGame/Done")) return Fail("the Done button", now);
+                    Next(Phase::House, now);
+                }
+                break;
+            case Phase::House:
+                if (game::World::instance && game::World::inGame && in > 4) {
+                    Shot shot;
+                    Check(Take(draw, outDir + "/house_painting.png", shot), "screenshot of the house");
+                    std::error_code ec;
+                    Check(std::filesystem::exists(game::Painting::DayPath(0), ec) &&
+                              std::filesystem::exists(game::Painting::BlackLightPath(0), ec),
+                          "Done wrote both images");
+                    game::World* world = game::World::instance.Get();
+                    game::Painting* frame = world->paintings.empty() ? nullptr : world->paintings[0].Get();
+                    Check(frame && !frame->willDestroy, "frame 0 hangs the drawing");
+                    if (frame) {
+                        // The stroke at (-1.5, -2) of the 10 x 12 picture, 18 % of it in the frame.
+                        const engine::Vector3 at =
+                            frame->rend->transform()->position() + engine::Vector3{-0.27f, -0.36f, 0};
+                        const engine::Vector3 s = ScreenOf(world->gameCamera.Get(), at);
+                        Check(Near(shot.At(s.x, s.y), paint, 20),
+                              "the frame shows the paint " + Text(shot.At(s.x, s.y)));
+                    }
+                    Next(Phase::Done, now);
+                } else if (in > 20) {
+                    Fail("Done leads back into the room", now);
+                }
+                break;
+            case Phase::Done:
+                break;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: coloring_window_check OUT_DIR\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    std::string error;
+    engine::Settings::SetAssetsRoot(engine::Resources::Root());
+    if (!engine::Settings::LoadDefault(error)) {
+        std::fprintf(stderr, "coloring_window_check: %s\n", error.c_str());
+        return 2;
+    }
+    std::filesystem::remove_all(out + "/data");
+    std::filesystem::create_directories(out + "/data");
+    engine::PersistentData::SetPath(out + "/data");
+    windowcheck::SeedSave();
+    Kelvanto::SavedData::SetInt("GamesUnlocked", 1);
+    Kelvanto::SavedData::Save();
+    game::RegisterScenes();
+
+    Script script;
+    script.outDir = out;
+    engine::WindowOptions window;
+    window.seconds = 60;  // a limit; the script ends it sooner
+    window.fixedFrames = true;
+    window.afterDraw = [&](double now, engine::SdlRenderer& draw) {
+        script.AfterDraw(now, draw);
+        return script.phase != Script::Phase::Done;
+    };
+    const int code = engine::RunWindow(window);
+    if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
+    if (code != 0 && code != 2)
+        Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
+    if (code == 2) return 2;
+    return windowcheck::failures == 0 ? 0 : 1;
+}
