@@ -523,6 +523,11 @@ void BuildTitleMenu(World* world, engine::Handle<World> h, Transform* container)
     GameObject* debugObj = CreateButton("DebugObject", debugPanel->transform(), "UI/DebugExit", "Exit",
                                         Call(h, &World::DebugExit));
     Place(debugObj, {0.5f, 0.3f}, {300, 80});
+    // Until the debug console's secret button exists, the open debug panel leads to the developer menu.
+    GameObject* devMenu = CreateButton("DevMenuButton", debugObj->transform(), "UI/DebugExit", "Developer Menu", [h] {
+        if (World* w = h.Get()) w->devMenu = true;
+    });
+    Place(devMenu, {0.5f, -0.7f}, {300, 80});
     debugObj->SetActive(false);
     world->debugObj = debugObj;
 

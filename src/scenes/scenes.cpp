@@ -4,10 +4,12 @@
 #include "engine/render/sorting_layer.h"
 #include "scenes/clothes_race_scene.h"
 #include "scenes/coloring_scene.h"
+#include "scenes/dance_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/jax_wood_squares_scene.h"
 #include "scenes/minigame_stand_in_scene.h"
+#include "scenes/sequence_scene.h"
 
 namespace game {
 
@@ -20,9 +22,10 @@ void RegisterScenes() {
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
     engine::SceneManager::AddToBuild("Coloring", BuildColoringScene);
-    engine::SceneManager::AddToBuild("DanceMiniGame", BuildMinigameStandInScene);
+    engine::SceneManager::AddToBuild("DanceMiniGame", BuildDanceScene);
     engine::SceneManager::AddToBuild("ClothesMiniGame", BuildClothesRaceScene);
     engine::SceneManager::AddToBuild("JaxWoodSquares", BuildJaxWoodSquaresScene);
+    engine::SceneManager::AddToBuild("SequenceMiniGame", BuildSequenceScene);
 }
 
 }  // namespace game

@@ -9,6 +9,9 @@ list(APPEND GAME_SOURCES
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
   scenes/room_clue_hunt.cpp
+  scenes/minigame_ui.cpp
+  scenes/sequence_scene.cpp
+  scenes/dance_scene.cpp
   scenes/popup_templates.cpp
 )
 list(APPEND GAME_SOURCES

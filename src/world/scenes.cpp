@@ -16,6 +16,8 @@ const char* ScenesName(Scenes scene) {
             return "ClothesMiniGame";
         case Scenes::JaxWoodSquares:
             return "JaxWoodSquares";
+        case Scenes::SequenceMiniGame:
+            return "SequenceMiniGame";
     }
     return "";
 }

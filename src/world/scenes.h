@@ -12,9 +12,11 @@ enum class Scenes {
     DanceMiniGame = 3,
     ClothesMiniGame = 4,
     JaxWoodSquares = 5,
+    // Reached only from the house's developer menu.
+    SequenceMiniGame = 6,
 };
 
-inline constexpr int kScenesCount = 6;
+inline constexpr int kScenesCount = 7;
 
 // The scene name of a value; empty for a value outside the list.
 const char* ScenesName(Scenes scene);

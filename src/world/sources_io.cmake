@@ -13,7 +13,6 @@ list(APPEND GAME_SOURCES
   world/animation_list_base.cpp
   world/black_light_toggle.cpp
   world/developer_keys.cpp
-  minigames/dance/dance_correct_fx.cpp
   world/sounds.cpp
   world/sounds_fx.cpp
   world/sound_source.cpp

@@ -5,5 +5,4 @@ list(APPEND GAME_SOURCES
   world/dancing_manager.cpp
   world/attach_rope.cpp
   minigames/colouring/painting.cpp
-  minigames/dance/pattern_controller.cpp
 )

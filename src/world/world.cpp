@@ -534,6 +534,13 @@ void World::DrawDevMenu() {
         LoadGift(gift);
     }
 
+    // The memory-sequence game is not in the games list; developers reach it here.
+    if (engine::GUI::Button(row(6), "Sequence Game") && sceneName.empty()) {
+        sceneName = ScenesName(Scenes::SequenceMiniGame);
+        PlayFx(SoundsFX::ButtonClick);
+        if (MusicController* music = MusicController::instance.Get()) music->DisableMainTrack();
+    }
+
     if (engine::GUI::Button(row(7), "Spawn Next Doll")) {
         const int t = animalCounter;
         const std::string typeName = DollTypesName(t);

@@ -3,6 +3,7 @@ list(APPEND TEST_SOURCES
   minigames/clothes_race/clothes_race_pieces_test.cpp
   minigames/clothes_race/zerizez_aziduzira_mode_timer_single_item_test.cpp
   minigames/jax_wood_squares_test.cpp
+  minigames/dance/dance_game_test.cpp
   minigames/colouring/coloring_controller_test.cpp
   minigames/colouring/coloring_mode_test.cpp
   minigames/colouring/painting_test.cpp
@@ -10,5 +11,6 @@ list(APPEND TEST_SOURCES
   minigames/minigame_stand_in_test.cpp
   minigames/pause_controller_test.cpp
   minigames/question_table_test.cpp
+  minigames/sequence/sequence_controller_test.cpp
   minigames/timer_controller_test.cpp
 )

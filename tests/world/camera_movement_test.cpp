@@ -8,6 +8,7 @@
 #include "engine/render/sorting_group.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
 #include "minigames/dance/dance_correct_fx.h"
 #include "world/black_light_toggle.h"
 #include "world/doll_anim_list.h"
@@ -107,6 +108,9 @@ protected:
         backdrop->transform()->SetLocalScale({0, 0, 0});
         world->uiShop->ballOpenBG = backdrop;
         praise = engine::GameObject::Create("DanceCorrectFX")->AddComponent<DanceCorrectFX>();
+        praiseText = engine::GameObject::Create("Praise")->AddComponent<engine::Text>();
+        praiseText->gameObject()->SetActive(false);
+        praise->effects.emplace_back(praiseText);
         light = engine::GameObject::Create("DiscoBall")->AddComponent<BlackLightToggle>();
 
         engine::GameObject* dollObject = engine::GameObject::Create("Lumira");
@@ -146,6 +150,7 @@ protected:
 
     engine::GameObject* backdrop = nullptr;
     DanceCorrectFX* praise = nullptr;
+    engine::Text* praiseText = nullptr;
     BlackLightToggle* light = nullptr;
     DollBehaviour* doll = nullptr;
     float t0 = 0;
@@ -160,7 +165,7 @@ TEST_F(BallCloseUpTest, Timeline) {
     EXPECT_FALSE(doll->rb->useGravity);
     EXPECT_FALSE(doll->rb->isKinematic);
     EXPECT_FALSE(doll->sphereCollider->enabled());
-    EXPECT_EQ(praise->shownName, "Lumirra");
+    EXPECT_EQ(praiseText->text, "Lumirra");
     EXPECT_EQ(Playing(), "idle_0");
     EXPECT_FALSE(doll->skeletonAnimation->state()->GetCurrent(0)->loop);
     EXPECT_EQ(doll->skeletonAnimation->skeleton()->scaleX, -1) << "a neutral facing keeps the doll's";
@@ -250,7 +255,7 @@ TEST_F(BallCloseUpTest, ConfettiShowsAtTheCameraAndPraises) {
     EXPECT_TRUE(confetti->activeSelf());
     EXPECT_EQ(mover->confettiFX->sortingOrder, 4);
     EXPECT_EQ(confetti->transform()->position(), Vector3(CamX(), 2.5f, -3));
-    EXPECT_FLOAT_EQ(praise->lastFxSeconds, 2.3f);
+    EXPECT_TRUE(praiseText->gameObject()->activeSelf());  // the name pops up
     mover->DisableOpenBallParticle();
     EXPECT_FALSE(confetti->activeSelf());
 }
