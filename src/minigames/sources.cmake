@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
+  minigames/colouring/coloring_background.cpp
   minigames/colouring/coloring_controller.cpp
   minigames/colouring/coloring_mode.cpp
   minigames/colouring/coloring_palette.cpp
