@@ -1,5 +1,6 @@
 list(APPEND TEST_SOURCES
   minigames/base_minigame_controller_test.cpp
+  minigames/colouring/coloring_background_test.cpp
   minigames/colouring/coloring_controller_test.cpp
   minigames/colouring/coloring_mode_test.cpp
   minigames/colouring/painting_test.cpp
