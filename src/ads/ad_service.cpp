@@ -3,6 +3,7 @@
 #include "ads/ad_location.h"
 #include "ads/ad_services.h"
 #include "diagnostics/debug_console.h"
+#include "diagnostics/key_mask.h"
 #include "engine/core/time.h"
 #include "engine/net/url.h"
 #include "foundation/analytics_helper.h"
@@ -110,8 +111,8 @@ void AdService::UpdateSessionAdStats(const std::string& event_type, const std::s
 }
 
 std::string AdService::BuildTrackerUrl(const std::string& link, const std::string& event_type,
-                                       const std::string& network, const std::string& ad_type, int total_shown,
-                                       const AdLocation* location) {
+                                       const std::string& network, const std::string& ad_type,
+                                       int total_shown, const AdLocation* location) {
     // Every value is data: configuration text cannot break the request or add keys to it.
     auto v = [](const std::string& text) { return engine::Url::EscapeDataString(text); };
     std::string url = link;
@@ -126,27 +127,26 @@ std::string AdService::BuildTrackerUrl(const std::string& link, const std::strin
         url += "&ad_count=" + std::to_string(counted ? total_shown : 0);
     }
     if (location) {
-        url += "&ad_id=" + std::to_string(location->ad_id) + "&ad_key=" + v(location->ad ? location->ad->key : "") +
+        url += "&ad_id=" + std::to_string(location->ad_id) +
+               "&ad_key=" + v(location->ad ? location->ad->key : "") +
                "&ad_location=" + v(location->keyword.keyword()) +
                "&ad_campaign_id=" + std::to_string(location->campaign_id);
     }
     return url;
 }
 
-void AdService::TrackEvent(const std::optional<std::string>& event_type, const std::shared_ptr<AdLocation>& location,
+void AdService::TrackEvent(const std::optional<std::string>& event_type,
+                           const std::shared_ptr<AdLocation>& location,
                            const std::optional<std::string>& ad_type) {
     if (!event_type || !ad_type || !title) return;
     if (*event_type == EVENT_REQUEST && !AppConfig::settings.ad_requests_tracker_enabled) return;
     UpdateSessionAdStats(*event_type, *ad_type);
-    AnalyticsHelper::TrackAdImpressions(*title, *event_type, location ? location->keyword.keyword() : "", *ad_type);
+    AnalyticsHelper::TrackAdImpressions(*title, *event_type, location ? location->keyword.keyword() : "",
+                                        *ad_type);
     StatsTracker::CallUrl(BuildTrackerUrl(AppConfig::settings.ad_tracker_link, *event_type, *title, *ad_type,
                                           AdServices::total_shown, location.get()));
 }
 
-std::string AdService::MaskedKey(const std::string& key) {
-    if (key.empty()) return "";
-    if (key.size() <= 4) return "****";
-    return "****" + key.substr(key.size() - 4);
-}
+std::string AdService::MaskedKey(const std::string& key) { return KeyMask::Mask(key); }
 
 }  // namespace Kelvanto

@@ -114,7 +114,8 @@ public:
                                        const std::string& network, const std::string& ad_type, int total_shown,
                                        const AdLocation* location);
 
-    // A network key as the SDK debugging log may show it: its last four characters only.
+    // A network key as the SDK debugging log may show it (KeyMask: the last four characters of a
+    // key longer than 8, nothing of a shorter one).
     static std::string MaskedKey(const std::string& key);
 };
 

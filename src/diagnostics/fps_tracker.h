@@ -4,10 +4,13 @@
 
 namespace Kelvanto {
 
-// The frame-rate tracker of the run. For now a stand-in with the tracker's names: it counts frames
-// and time and reports nothing.
+// The frame rate over the whole run, reported to web analytics: after the first minute ("After 1
+// min", overall average), after the fifth ("After 5 min"), and for any other minute the last
+// minute's average ("Minute N") when web analytics has sent nothing for 300 s.
 class FPSTracker {
 public:
+    static constexpr double kQuietSeconds = 300;
+
     double total_time = 0;
     double last_minute_time = 0;
     int64_t total_frames = 0;
@@ -18,6 +21,8 @@ public:
     void Init();
     // Called by the service root every frame.
     void Update();
+    // Nearest integer, halves to the even neighbour.
+    static int RoundHalfEven(double value);
 };
 
 }  // namespace Kelvanto

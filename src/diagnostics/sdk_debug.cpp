@@ -1,7 +1,9 @@
 #include "diagnostics/sdk_debug.h"
 
+#include <exception>
 #include <string>
 
+#include "diagnostics/content_sdk_debugging.h"
 #include "engine/core/process_state.h"
 #include "foundation/saved_data.h"
 #include "foundation/stand_in_calls.h"
@@ -20,43 +22,59 @@ namespace {
 }  // namespace
 
 void SDKDebug::InitDebugService(ServiceName service) {
+    // The service root's start-up order trace.
     StandInCalls::Record("SDKDebug::InitDebugService(" + std::to_string(static_cast<int>(service)) + ")");
+    Console::ContentSDKDebugging::InitDebugService(service);
     activated_debug_services.push_back(service);
 }
 
 void SDKDebug::Log(ServiceName service, const std::string& message) {
-    logQueue.push_front({service, message});
-    if (logQueue.size() > kQueueLimit) logQueue.pop_back();
+    logQueue.push_back({service, message});
+    while (logQueue.size() > kQueueLimit) logQueue.pop_front();
 }
 
-bool SDKDebug::IsServiceInTestMode(ServiceName service) {
-    const std::string key = std::string("SDKDebugging_") + Name(service) + "_enabled";
+std::string SDKDebug::SwitchKey(ServiceName service) {
+    return std::string("SDKDebugging_") + Name(service) + "_enabled";
+}
+
+int SDKDebug::StoredSwitch(ServiceName service) {
     try {
-        return SavedData::GetInt(key, 0) == 1;
+        return SavedData::GetInt(SwitchKey(service), 0) == 1 ? 1 : 0;
     } catch (const std::exception&) {
-        return false;  // a damaged switch reads as off
+        return 0;  // a damaged switch reads as off (the page says nothing in the engine log)
     }
 }
 
+bool SDKDebug::IsServiceInTestMode(ServiceName service) { return StoredSwitch(service) == 1; }
+
 const char* SDKDebug::Name(ServiceName service) {
     switch (service) {
-        case ServiceName::KelvAds: return "KelvAds";
-        case ServiceName::Chartboost: return "Chartboost";
-        case ServiceName::SuperAwesome: return "SuperAwesome";
-        case ServiceName::Kidoz: return "Kidoz";
-        case ServiceName::IronSourceMediation: return "IronSourceMediation";
-        case ServiceName::AdMobMediation: return "AdMobMediation";
-        case ServiceName::ApplovinMAX: return "ApplovinMAX";
-        case ServiceName::StatsTracker: return "StatsTracker";
-        case ServiceName::HuaweiAds: return "HuaweiAds";
+        case ServiceName::KelvAds:
+            return "KelvAds";
+        case ServiceName::Chartboost:
+            return "Chartboost";
+        case ServiceName::SuperAwesome:
+            return "SuperAwesome";
+        case ServiceName::Kidoz:
+            return "Kidoz";
+        case ServiceName::IronSourceMediation:
+            return "IronSourceMediation";
+        case ServiceName::AdMobMediation:
+            return "AdMobMediation";
+        case ServiceName::ApplovinMAX:
+            return "ApplovinMAX";
+        case ServiceName::StatsTracker:
+            return "StatsTracker";
+        case ServiceName::HuaweiAds:
+            return "HuaweiAds";
     }
     return "";
 }
 
 std::vector<std::string> SDKDebug::Lines(ServiceName service) {
     std::vector<std::string> out;
-    for (auto it = logQueue.rbegin(); it != logQueue.rend(); ++it)
-        if (it->service_name == service) out.push_back(it->message);
+    for (const SDKLog& line : logQueue)
+        if (line.service_name == service) out.push_back(line.message);
     return out;
 }
 

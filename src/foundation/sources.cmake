@@ -34,3 +34,12 @@ list(APPEND GAME_SOURCES
   foundation/singular_wrapper.cpp
   foundation/stats_tracker.cpp
 )
+# screen and texture helpers
+list(APPEND GAME_SOURCES
+  foundation/canvas_helper.cpp
+  foundation/hide_if_android.cpp
+  foundation/performance_monitor.cpp
+  foundation/shop_button_check.cpp
+  foundation/texture_extension.cpp
+  foundation/texture_scale.cpp
+)

@@ -42,6 +42,7 @@
 #include "progression/timer.h"
 #include "progression/zuzu_ball.h"
 #include "progression/zuzu_ball_anim_controller.h"
+#include "scenes/debug_console_scene.h"
 #include "scenes/popup_templates.h"
 #include "scenes/room_black_light.h"
 #include "scenes/room_furniture.h"
@@ -784,6 +785,7 @@ void BuildGameScene(engine::Scene&) {
     auto* input = GameObject::Create("InputManager")->AddComponent<InputManager>();
     input->canvas = canvasObject;
     input->gameCamera = camera;
+    BuildSceneDiagnostics();
 }
 
 }  // namespace game

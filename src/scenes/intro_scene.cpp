@@ -21,6 +21,7 @@
 #include "foundation/menu_scene_manager.h"
 #include "foundation/orientation_fix.h"
 #include "foundation/singular_wrapper.h"
+#include "scenes/debug_console_scene.h"
 
 namespace game {
 namespace {
@@ -85,6 +86,8 @@ void BuildIntroScene(engine::Scene&) {
     GameObject* cover = CreateUi("Cover", overlay->transform());
     Stretch(cover);
     cover->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 1);
+
+    BuildDebugConsole();
 
     GameObject::Create("IntroSceneController")->AddComponent<IntroSceneController>();
 

@@ -8,3 +8,6 @@ list(APPEND GAME_SOURCES
   scenes/room_black_light.cpp
   scenes/popup_templates.cpp
 )
+list(APPEND GAME_SOURCES
+  scenes/debug_console_scene.cpp
+)

@@ -195,8 +195,10 @@ TEST_F(AdServiceTest, TheTrackerRequestReachesTheServer) {
     EXPECT_EQ(engine::Url::Unescape(received[1].substr(key, received[1].find('&', key) - key)), "k&1 x");
 }
 
-TEST(AdServiceKeyTest, KeysShowOnlyTheirLastFourCharacters) {
-    EXPECT_EQ(AdService::MaskedKey("abcdef123456"), "****3456");
+// One "*" per hidden character; a key of 8 characters or fewer shows nothing of itself.
+TEST(AdServiceKeyTest, KeysShowOnlyTheLastFourCharactersOfALongKey) {
+    EXPECT_EQ(AdService::MaskedKey("abcdef123456"), "********3456");
+    EXPECT_EQ(AdService::MaskedKey("abcdefgh"), "********");
     EXPECT_EQ(AdService::MaskedKey("abcd"), "****");
     EXPECT_EQ(AdService::MaskedKey(""), "");
 }

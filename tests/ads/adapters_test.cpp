@@ -71,7 +71,7 @@ TEST_F(IronSourceTest, StartsWithChildSafeFlagsAndAMaskedKey) {
                                         "setMetaData(Pangle_COPPA, 1)", "setMetaData(VendraAds_COPPA, true)",
                                         "init(is-app-key-1234)", "Subscribe()", "validateIntegration()"}));
     EXPECT_TRUE(Logged(SDKDebug::ServiceName::IronSourceMediation,
-                       "IronSource Mediation: Initialized with app key: ****1234"));
+                       "IronSource Mediation: Initialized with app key: ***********1234"));
     EXPECT_EQ(AdServices::GetVersions().size(), 11u);
 }
 
@@ -237,7 +237,7 @@ TEST_F(AdaptersTest, ChartboostInNoCompModeCachesTheNoCompKeyThatNoUnitCarries) 
     EXPECT_TRUE(chartboost->Called("cacheInterstitial(a_nc)"));
     EXPECT_TRUE(Logged(SDKDebug::ServiceName::Chartboost, "Chartboost: Event: DidCacheInterstitial, Location: a_nc"));
     EXPECT_EQ(Unit(1, "interstitial")->state, AdData::STATE_LOADING) << "runs into its load time-out";
-    EXPECT_TRUE(Logged(SDKDebug::ServiceName::Chartboost, "Chartboost: Init, App ID: ****-app"));
+    EXPECT_TRUE(Logged(SDKDebug::ServiceName::Chartboost, "Chartboost: Init, App ID: **********-app"));
 }
 
 TEST_F(AdaptersTest, ChartboostMarksOnlyTheAmazonBuild) {

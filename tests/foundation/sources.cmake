@@ -20,3 +20,7 @@ list(APPEND TEST_SOURCES
   foundation/jotterel_wrapper_test.cpp
   foundation/parental_gate_test.cpp
 )
+list(APPEND TEST_SOURCES
+  foundation/canvas_helper_test.cpp
+  foundation/texture_helpers_test.cpp
+)

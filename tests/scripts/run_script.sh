@@ -7,6 +7,7 @@
 #   data FOLDER          start from a copy of SCRIPT_DIR/data/FOLDER (default: an empty data folder)
 #   args OPTIONS...      options for the program (--seconds is required); --headless is added in the
 #                        headless mode, --input and --data-dir always
+#   settings FILE        run with the deployment settings SCRIPT_DIR/settings/FILE (--settings)
 #   exit N               the expected exit code (default 0)
 #   log TEXT             the log holds TEXT (a fixed substring) on a line after the previous `log` match
 #                        (the window run writes "Window closed" where the headless one writes
@@ -15,6 +16,8 @@
 #   saved KEY = VALUE    saved_data.json holds KEY with exactly VALUE
 #   saved KEY ~ ERE      the saved value of KEY matches the extended regular expression ERE
 #   saved KEY present    KEY is saved
+#   file NAME            the data folder holds a file NAME at the end of the run
+#   file NAME has TEXT   ... and that file holds TEXT (a fixed substring)
 #   png FILE W H         FILE (a path inside the data folder) decodes in full as a PNG of W x H
 #                        pixels (decoded by the program named in PNG_INFO, tests/scripts/png_info.cpp)
 # Every failed check prints one line; the exit status is 0 when all hold. The log is WORK_DIR/log.
@@ -25,12 +28,17 @@ input="$dir/$name.jsonl" expect="$dir/$name.expect"
 data=$(sed -n 's/^data[ \t]\{1,\}//p' "$expect" | tail -n 1)
 args=$(sed -n 's/^args[ \t]\{1,\}//p' "$expect" | tail -n 1)
 want_exit=$(sed -n 's/^exit[ \t]\{1,\}//p' "$expect" | tail -n 1)
+settings=$(sed -n 's/^settings[ \t]\{1,\}//p' "$expect" | tail -n 1)
 [ -n "$want_exit" ] || want_exit=0
 
 rm -rf "$work"
 mkdir -p "$work/data"
 if [ -n "$data" ]; then cp -R "$dir/data/$data/." "$work/data/" || exit 1; fi
 [ "$mode" = headless ] && args="--headless $args"
+if [ -n "$settings" ]; then
+    [ -f "$dir/settings/$settings" ] || { echo "no settings file $dir/settings/$settings"; exit 1; }
+    args="$args --settings $dir/settings/$settings"
+fi
 # shellcheck disable=SC2086 # the options are words
 "$program" $args --input "$input" --data-dir "$work/data" >"$work/stdout" 2>"$work/log"
 code=$?
@@ -80,12 +88,20 @@ while IFS= read -r line || [ -n "$line" ]; do
                 "~") got=$(saved_value "$key"); echo "$got" | grep -q -E -- "$want" || fail "$key is '$got', not matching '$want'" ;;
                 *) fail "unknown saved check '$line'" ;;
             esac ;;
+        "file "*)
+            rest=${line#file }
+            fname=${rest%% has *}
+            if [ ! -f "$work/data/$fname" ]; then fail "no file '$fname' in the data folder"; continue; fi
+            if [ "$fname" != "$rest" ]; then
+                text=${rest#* has }
+                grep -q -F -- "$text" "$work/data/$fname" || fail "the file '$fname' does not hold '$text'"
+            fi ;;
         "png "*)
             set -- ${line#png }
             if [ -z "$PNG_INFO" ]; then fail "no PNG_INFO decoder for '$line'"; continue; fi
             got=$("$PNG_INFO" "$work/data/$1" 2>&1)
             [ "$got" = "$2 $3" ] || fail "$1: expected a $2 x $3 PNG, got '$got'" ;;
-        "#"*|""|"data "*|"args "*|"exit "*) ;;
+        "#"*|""|"data "*|"args "*|"exit "*|"settings "*) ;;
         *) fail "unknown directive '$line'" ;;
     esac
 done < "$expect"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -175,20 +176,37 @@ void SdlRenderer::Close() {
     renderer_ = nullptr;
 }
 
+std::string SdlRenderer::BoldFacePath(const std::string& regularPath) {
+    const size_t dot = regularPath.rfind(".ttf");
+    if (dot == std::string::npos) return "";
+    const std::string path = regularPath.substr(0, dot) + "-Bold.ttf";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : "";
+}
+
 TTF_Font* SdlRenderer::Font(int pixelSize, bool bold, bool italic) {
     if (fontMissing_) return nullptr;
     pixelSize = std::clamp(pixelSize, kMinFontPixels, kMaxFontPixels);
     int key = pixelSize * 4 + (bold ? 1 : 0) + (italic ? 2 : 0);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    // Bold texts use the family's bold face next to the regular one (DejaVuSans-Bold.ttf) when
+    // it is there; otherwise the regular face is emboldened.
+    TTF_Font* font = nullptr;
+    bool realBold = false;
+    if (bold && !italic) {
+        const std::string boldPath = BoldFacePath(fontPath_);
+        if (!boldPath.empty()) font = TTF_OpenFont(boldPath.c_str(), pixelSize);
+        realBold = font != nullptr;
+    }
+    if (!font) font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
     if (!font) {
         Log::Warning(fmt::format("Window: cannot open the font '{}' ({}); texts are not drawn", fontPath_,
                                  TTF_GetError()));
         fontMissing_ = true;
         return nullptr;
     }
-    TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    TTF_SetFontStyle(font, (bold && !realBold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     fonts_[key] = font;
     return font;
 }
@@ -720,14 +738,15 @@ void SdlRenderer::DrawFigure(const SkeletonAnimation& animation) {
     // phone, a plate), as a small disc by its hand with the attachment's name.
     float held = 0;
     for (const Slot& slot : skeleton->slots()) {
-        if (slot.attachment.empty() || slot.attachment == slot.data->attachment || !skeleton->VisibleAttachment(slot))
+        if (slot.attachment.empty() || slot.attachment == slot.data->attachment ||
+            !skeleton->VisibleAttachment(slot))
             continue;
         const float hx = side ? 0.3f : 0.5f, hy = 0.62f + held;
         ellipse(hx, hy, 0.09f, 0.09f, Color{0.98f, 0.62f, 0.2f, 1} * tint);
         if (const CachedText* text = Text(slot.attachment, kNameFontPixels, false, false)) {
             Vector2 p = at(hx, hy);
-            DrawText(slot.attachment, kNameFontPixels, false, false, p.x + 6, p.y - static_cast<float>(text->height) / 2,
-                     Color{0.1f, 0.1f, 0.1f, 0.9f * tint.a});
+            DrawText(slot.attachment, kNameFontPixels, false, false, p.x + 6,
+                     p.y - static_cast<float>(text->height) / 2, Color{0.1f, 0.1f, 0.1f, 0.9f * tint.a});
         }
         held += 0.22f;
     }
@@ -747,7 +766,8 @@ void SdlRenderer::DrawBall(const SkeletonAnimation& animation, const std::string
     if (!skeleton || !t) return;
     // The skin names the look: each skin its own colour; without a skin, the data's colour.
     const std::string& skin = skeleton->skinName();
-    Color color = (skin.empty() ? skeleton->data().color() : Sprites::PlaceholderColor(skin)) * skeleton->color;
+    Color color =
+        (skin.empty() ? skeleton->data().color() : Sprites::PlaceholderColor(skin)) * skeleton->color;
     const float r = 0.6f;  // a ball of 1.2 units across at scale 1, standing on its position
     Vector2 centre = ToTarget(t->TransformPoint({0, r, 0}));
     Vector2 ax = ToTarget(t->TransformPoint({r, r, 0})) - centre;
@@ -778,7 +798,8 @@ void SdlRenderer::DrawWorldText(const WorldText& label, float pxPerUnit) {
     if (!t || label.text.empty()) return;
     const std::string shown = label.visibleText();
     const float scale = std::fabs(t->lossyScale().y);
-    const int size = static_cast<int>(std::lround(label.characterSize * scale * pxPerUnit / Text::kLineHeight));
+    const int size =
+        static_cast<int>(std::lround(label.characterSize * scale * pxPerUnit / Text::kLineHeight));
     if (size < kMinFontPixels) return;
     const CachedText* text = Text(shown, size, true, false);
     if (!text) return;
@@ -845,7 +866,8 @@ bool SdlRenderer::OpaqueRectangle(const SpriteRenderer& sr, const Vector2 (&c)[4
     if (!sr.sprite || sr.maskInteraction != SpriteMaskInteraction::None || sr.sprite->hasPixels())
         return false;
     const std::string& path = PathOf(*sr.sprite);
-    if (FindSymbol(path) || path == kBubblePath || path == kShadowPath || ToSdl(sr.sprite->placeholderColor * sr.color).a != 255)
+    if (FindSymbol(path) || path == kBubblePath || path == kShadowPath ||
+        ToSdl(sr.sprite->placeholderColor * sr.color).a != 255)
         return false;
     for (const Vector2& v : c)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;

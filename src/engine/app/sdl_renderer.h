@@ -177,6 +177,8 @@ private:
     SDL_Texture* target_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    // "<face>-Bold.ttf" beside a "<face>.ttf" when that file exists, else empty.
+    static std::string BoldFacePath(const std::string& regularPath);
     std::string fontPath_;
     bool fontMissing_ = false;
     long frame_ = 0;

@@ -26,10 +26,13 @@ SettingsState& State() {
 
 // The deployment settings that hold addresses, names and texts (assets/settings.json lists them).
 bool IsTextSetting(const std::string& key) {
-    static const char* const kText[] = {
-        "config_server_primary", "config_server_secondary", "event_log_server", "analytics_measurement_endpoint",
-        "remote_log_url", "bundle_id", "app_version", "debug_access_text", "privacy_host_kelvanto",
-        "privacy_host_morrowix", "privacy_url_quendle", "simulated_ads_load", "simulated_ads_show"};
+    static const char* const kText[] = {"config_server_primary", "config_server_secondary",
+                                        "event_log_server",      "analytics_measurement_endpoint",
+                                        "remote_log_url",        "bundle_id",
+                                        "app_version",           "debug_access_text",
+                                        "debug_console_key",     "privacy_host_kelvanto",
+                                        "privacy_host_morrowix", "privacy_url_quendle",
+                                        "simulated_ads_load",    "simulated_ads_show"};
     for (const char* k : kText)
         if (key == k) return true;
     return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/png.h"
@@ -52,6 +53,18 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
         return;
     }
     pixels_ = colors;
+}
+
+void Texture2D::ReplacePixels32(int width, int height, std::vector<Color32>&& colors) {
+    if (width <= 0 || height <= 0 ||
+        colors.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        Log::Error("Texture2D::ReplacePixels32: " + std::to_string(colors.size()) + " colours for a " +
+                   std::to_string(width) + "x" + std::to_string(height) + " texture");
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(colors);
 }
 
 void Texture2D::Fill(Color color) { std::fill(pixels_.begin(), pixels_.end(), Color32(color)); }

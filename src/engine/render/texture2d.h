@@ -36,6 +36,10 @@ public:
     // The count must be width × height; otherwise an error line and no change.
     void SetPixels(const std::vector<Color>& colors);
     void SetPixels32(const std::vector<Color32>& colors);
+    // Takes a new size and its pixels in one step, without copying them (bulk operations that
+    // build the pixels themselves). The count must be width × height of a non-empty size;
+    // otherwise an error line and no change.
+    void ReplacePixels32(int width, int height, std::vector<Color32>&& colors);
     void Fill(Color color);
     void Apply() {}
 
