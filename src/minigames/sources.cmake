@@ -9,6 +9,7 @@ list(APPEND GAME_SOURCES
   minigames/clothes_race/zerizez_aziduzira_mode_timer_single_item.cpp
   minigames/clothes_race/zerizez_aziduzira_timer.cpp
   minigames/clothes_race/zozaruzivaririd_level_complete_popup.cpp
+  minigames/colouring/coloring_background.cpp
   minigames/colouring/coloring_controller.cpp
   minigames/colouring/coloring_mode.cpp
   minigames/colouring/coloring_palette.cpp
@@ -21,7 +22,6 @@ list(APPEND GAME_SOURCES
   minigames/colouring/palette_controller.cpp
   minigames/colouring/palette_lock.cpp
   minigames/framework/base_minigame_controller.cpp
-  minigames/framework/minigame_stand_in.cpp
   minigames/framework/pause_controller.cpp
   minigames/framework/timer_controller.cpp
   minigames/quiz/combination_generator.cpp

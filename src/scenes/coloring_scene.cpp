@@ -14,8 +14,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "minigames/colouring/coloring_background.h"
 #include "minigames/colouring/coloring_controller.h"
 #include "minigames/colouring/coloring_mode.h"
 #include "minigames/colouring/coloring_pictures.h"
@@ -25,6 +28,9 @@
 #include "minigames/colouring/holographic_effect.h"
 #include "minigames/colouring/palette_controller.h"
 #include "minigames/colouring/palette_lock.h"
+#include "world/black_light_toggle.h"
+#include "world/developer_keys.h"
+#include "world/visual/lerp_color.h"
 
 namespace game {
 namespace {
@@ -79,6 +85,61 @@ std::function<void()> Call(engine::Handle<T> h, void (T::*method)()) {
     };
 }
 
+// Shows its child panel exactly while developer mode is on: the background tuning is for
+// developers, and a child of a hidden panel takes no input.
+class DeveloperPanel : public engine::Component {
+public:
+    engine::Handle<GameObject> panel;
+    void Update() override {
+        if (GameObject* p = panel.Get(); p && p->activeSelf() != DeveloperKeys::On())
+            p->SetActive(DeveloperKeys::On());
+    }
+};
+
+// The background tuning: a saturation and a value slider, each with a number field.
+void BuildBackgroundTuning(Transform* parent, ColoringController* controller) {
+    engine::Handle<ColoringController> h(controller);
+    GameObject* holder = CreateUi("DeveloperControls", parent);
+    Place(holder, {0.5f, 0}, {700, 220}, {0, 130});
+    GameObject* panel = CreateUi("BackgroundTuning", holder->transform());
+    Rt(panel)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    panel->AddComponent<engine::Image>()->color = Color(1, 1, 1, 0.6f);
+    holder->AddComponent<DeveloperPanel>()->panel = panel;
+    struct Row {
+        const char* name;
+        float y, value;
+        engine::Handle<engine::Slider>* slider;
+        engine::Handle<engine::InputField>* input;
+        void (ColoringController::*parse)(const std::string&);
+    };
+    const Row rows[] = {{"S", 50, 0.5f, &controller->sliderS, &controller->inputS, &ColoringController::OnInputChangeS},
+                        {"V", -50, 0.6f, &controller->sliderV, &controller->inputV, &ColoringController::OnInputChangeV}};
+    for (const Row& r : rows) {
+        GameObject* sliderObject = CreateUi(std::string("Slider") + r.name, panel->transform());
+        Place(sliderObject, {0.5f, 0.5f}, {420, 60}, {-110, r.y});
+        sliderObject->AddComponent<engine::Image>()->color = Color(0.3f, 0.3f, 0.35f, 1);
+        auto* slider = sliderObject->AddComponent<engine::Slider>();
+        slider->SetMinValue(0);
+        slider->SetMaxValue(1);
+        slider->SetValueWithoutNotify(r.value);
+        slider->onValueChanged.AddListener([h](float) {
+            if (ColoringController* c = h.Get(); c && DeveloperKeys::On()) c->UpdateBackground();
+        });
+        *r.slider = slider;
+        GameObject* field = CreateUi(std::string("Input") + r.name, panel->transform());
+        Place(field, {0.5f, 0.5f}, {180, 60}, {220, r.y});
+        field->AddComponent<engine::Image>()->color = Color::White();
+        auto* input = field->AddComponent<engine::InputField>();
+        input->contentType = engine::InputField::ContentType::DecimalNumber;
+        input->textComponent = AddLabel(field, "", 32);
+        input->onEndEdit.AddListener([h, parse = r.parse](const std::string& text) {
+            if (ColoringController* c = h.Get(); c && DeveloperKeys::On()) (c->*parse)(text);
+        });
+        *r.input = input;
+    }
+    panel->SetActive(false);
+}
+
 engine::Camera* MakeCamera(const std::string& name, int mask, bool enabled) {
     GameObject* go = GameObject::Create(name);
     auto* cam = go->AddComponent<engine::Camera>();
@@ -113,12 +174,22 @@ void BuildColoringScene(engine::Scene&) {
     GameObject* background = GameObject::Create("Background");
     background->layer = kBackdropLayer;
     background->transform()->SetPosition({0, 0, 20});
-    background->transform()->SetLocalScale({40, 20, 1});
     auto* backgroundSprite = background->AddComponent<engine::SpriteRenderer>();
     engine::Sprites::Add("Coloring/Plain", engine::Sprite::CreateSolid("", 100, 100, Color::White()));
     backgroundSprite->sprite = engine::Sprites::Get("Coloring/Plain");
     backgroundSprite->sortingOrder = -10;
     backgroundSprite->color = Color(0.78f, 0.86f, 0.95f, 1);
+    // Added after its sprite: it takes the sprite's size when it is created.
+    background->AddComponent<ColoringBackground>();
+    GameObject* pattern = GameObject::Create("BackgroundPattern");
+    pattern->layer = kBackdropLayer;
+    pattern->transform()->SetPosition({0, 0, 19});
+    auto* patternSprite = pattern->AddComponent<engine::SpriteRenderer>();
+    engine::Sprites::Register("Coloring/BackgroundPattern", 2400, 1400);
+    patternSprite->sprite = engine::Sprites::Get("Coloring/BackgroundPattern");
+    patternSprite->sortingOrder = -9;
+    patternSprite->color = Color(1, 1, 1, 0.25f);
+    pattern->AddComponent<ColoringBackgroundPattern>();
     GameObject* shadow = GameObject::Create("Shadow");
     shadow->layer = kBackdropLayer;
     shadow->transform()->SetLocalScale({10, 12, 1});
@@ -240,10 +311,13 @@ void BuildColoringScene(engine::Scene&) {
     const Tab tabs[] = {{"Plain", &PaletteController::TurnOnDefaultColor, 300},
                         {"Glitter", &PaletteController::TurnOnGlitterColor, 100},
                         {"Holographic", &PaletteController::TurnOnHolographicColor, -100},
-                        {"Light", &PaletteController::ChangeLight, -300}};
+                        {"Light", nullptr, -300}};
     std::vector<GameObject*> tabObjects;
+    GameObject* lightTab = nullptr;
     for (const Tab& t : tabs) {
-        GameObject* tab = Button(t.name, g, t.name, Call(ph, t.call), {0, 0.5f}, {170, 150}, {345, t.y});
+        GameObject* tab = Button(t.name, g, t.name, t.call ? Call(ph, t.call) : nullptr, {0, 0.5f}, {170, 150},
+                                 {345, t.y});
+        if (!t.call) lightTab = tab;
         GameObject* mark = CreateUi("Mark", tab->transform());
         Place(mark, {0.5f, 0}, {120, 16}, {0, 10});
         mark->AddComponent<engine::Image>()->color = Color(1, 1, 1, 1);
@@ -254,6 +328,22 @@ void BuildColoringScene(engine::Scene&) {
     palettes->glitterMark = tabObjects[1];
     palettes->holographicMark = tabObjects[2];
     palettes->blackLightMark = tabObjects[3];
+    // The disco ball of the book is its black-light tab: it switches the light through the book's own
+    // black-light controller, and the palettes switch the light off through that controller too, so
+    // the two never disagree.
+    auto* discoBall = lightTab->AddComponent<BlackLightToggle>();
+    discoBall->location = BlackLightToggle::BlackLightLocation::DRAWING_MINIGAME;
+    discoBall->multipler = 350;
+    discoBall->colors = {engine::Color32{150, 80, 230, 255}, engine::Color32{220, 70, 190, 255},
+                         engine::Color32{70, 110, 240, 255}, engine::Color32{40, 190, 200, 255}};
+    discoBall->dollColors = {engine::Color32{205, 165, 255, 255}, engine::Color32{255, 165, 230, 255},
+                             engine::Color32{165, 195, 255, 255}, engine::Color32{160, 245, 245, 255}};
+    lightTab->GetComponent<engine::Button>()->onClick.AddListener(
+        Call(engine::Handle<BlackLightToggle>(discoBall), &BlackLightToggle::ToggleBlackLight));
+    controller->discoBallUI = false;
+    controller->discoBall = lightTab;
+    Button("NextPalette", g, "Next", Call(ph, &PaletteController::ChangePalette), {0, 1}, {160, 120},
+           {320, -100});
     GameObject* reference = CreateUi("ColorsRow", g);
     Place(reference, {1, 0.5f}, {140, 900}, {-150, 0});
     palettes->referenceContainer = reference;
@@ -303,8 +393,13 @@ void BuildColoringScene(engine::Scene&) {
             ->GetComponent<engine::Button>();
     GameObject* coinsBar = CreateUi("CoinsBar", overlay->transform());
     Place(coinsBar, {0.5f, 0.05f}, {220, 70});
+    auto* coinsBarImage = coinsBar->AddComponent<engine::Image>();
+    coinsBarImage->raycastTarget = false;
     lock->coinsText = AddLabel(coinsBar, "0", 36);
     lock->coinsBar = coinsBar;
+    auto* flash = coinsBar->AddComponent<LerpColor>();
+    flash->image = coinsBarImage;
+    lock->lerpColor = flash;
     overlay->SetActive(false);
     for (int i = 1; i <= 3; ++i) {
         GameObject* tabLock = CreateUi("Lock", tabObjects[static_cast<size_t>(i)]->transform()->parent());
@@ -312,6 +407,8 @@ void BuildColoringScene(engine::Scene&) {
         tabLock->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Coloring/UI/LockMark");
         (i == 1 ? lock->glitterLock : i == 2 ? lock->holographicLock : lock->blackLightLock) = tabLock;
     }
+
+    BuildBackgroundTuning(g, controller);
 
     // The fade over everything lets every touch through.
     GameObject* fade = CreateUi("Fade", canvas);

@@ -8,7 +8,6 @@
 #include "scenes/game_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/jax_wood_squares_scene.h"
-#include "scenes/minigame_stand_in_scene.h"
 #include "scenes/sequence_scene.h"
 
 namespace game {
@@ -17,8 +16,7 @@ void RegisterScenes() {
     // The game's sorting layers in draw order: a carried doll draws over the room, and a ball that
     // opens, its backdrop and its doll over everything of the room.
     engine::SortingLayer::SetLayers({"Default", "Effects", "UI"});
-    // Build order matters: the intro is index 0 and the house index 1. The minigames that are not
-    // built yet show their name and a way back to the house.
+    // Build order matters: the intro is index 0 and the house index 1.
     engine::SceneManager::AddToBuild("KelvantoIntro", BuildIntroScene);
     engine::SceneManager::AddToBuild("Game", BuildGameScene);
     engine::SceneManager::AddToBuild("Coloring", BuildColoringScene);

@@ -3,7 +3,6 @@ list(APPEND GAME_SOURCES
   scenes/intro_scene.cpp
   scenes/coloring_scene.cpp
   scenes/game_scene.cpp
-  scenes/minigame_stand_in_scene.cpp
   scenes/jax_wood_squares_scene.cpp
   scenes/clothes_race_scene.cpp
   scenes/room_furniture.cpp

@@ -12,6 +12,7 @@
 #include "foundation/saved_data.h"
 #include "world/global_message.h"
 #include "world/sound_controller.h"
+#include "world/visual/lerp_color.h"
 
 namespace game {
 
@@ -181,7 +182,9 @@ void PaletteLock::RemoveLock() {
     SetActive(lockObject, false);
 }
 
-void PaletteLock::CoinsNotEnough() { ++flashCount; }
+void PaletteLock::CoinsNotEnough() {
+    if (LerpColor* flash = lerpColor.Get()) flash->StartLerp();
+}
 
 void PaletteLock::UnlockWithCoins() {
     Fx(SoundsFX::ClickBuy);

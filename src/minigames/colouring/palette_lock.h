@@ -14,6 +14,8 @@ class Text;
 
 namespace game {
 
+class LerpColor;
+
 // The overlay over a locked palette of the colouring book, with three ways to open it: coins (for
 // good, saved as "<palette>_palette_unlocked" = 1, prices rising 15, 50, 150 by
 // "palette_price_index"), a free key (three to start with, "keys_count", for this visit) or a
@@ -42,7 +44,7 @@ public:
     int currentPalette = 0;
     int palettePriceIndex = 0;
     AdState adState = AdState::None;
-    int flashCount = 0;  // how often CoinsNotEnough flashed (the coin bar's colour flash)
+    engine::Handle<LerpColor> lerpColor;  // the coin display's colour flash
 
     // The overlay is up: no painting.
     static bool IsLockActive();
@@ -53,6 +55,7 @@ public:
     void UnlockWithAd();
     void UnlockFree();
     void ShowAd(const Kelvanto::AdLocationKeyword& keyword);
+    // The coin display flashes once (lerpColor's pulse).
     void CoinsNotEnough();
     void ShowCoinsBar(bool show);
     bool IsUnlocked(int palette) const;

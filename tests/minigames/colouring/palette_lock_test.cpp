@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/ads_test_support.h"
 #include "coloring_test_support.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "minigames/colouring/picture_draw_area.h"
+#include "world/visual/lerp_color.h"
 
 namespace game {
 namespace {
@@ -70,7 +74,19 @@ TEST_F(PaletteLockTest, CoinsBuyAPaletteForGoodAtRisingPrices) {
     EXPECT_TRUE(LogContains("[info] not enough coins"));
     EXPECT_TRUE(PaletteLock::IsLockActive());
     EXPECT_EQ(SavedData::GetInt("Coins", -1), 5);
-    EXPECT_EQ(lock().flashCount, 1);
+    // The coin display flashes towards red once and comes back to white.
+    ASSERT_TRUE(lock().lerpColor);
+    engine::Image* bar = lock().lerpColor->image.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(lock().lerpColor->lerpState, LerpState::Lerp);
+    float leastGreen = 1;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        leastGreen = std::min(leastGreen, bar->color.g);
+    }
+    EXPECT_LT(leastGreen, 0.2f);
+    EXPECT_EQ(lock().lerpColor->lerpState, LerpState::Neutral);
+    EXPECT_EQ(bar->color, engine::Color::White());
 
     Visit();
     Glitter();
