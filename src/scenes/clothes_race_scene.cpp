@@ -39,6 +39,7 @@
 #include "world/ui_pulsate.h"
 #include "world/visual/call_events.h"
 #include "world/visual/destroy_self.h"
+#include "scenes/debug_console_scene.h"
 
 namespace game {
 namespace {
@@ -592,6 +593,7 @@ void BuildClothesRaceScene(engine::Scene&) {
     });
     manager->AddComponent<CallEvents>()->startEvents.AddListener(Call(modeHandle, &Mode::Init));
     WireFramePanels(panels, mode);
+    BuildSceneDiagnostics();
 }
 
 }  // namespace game

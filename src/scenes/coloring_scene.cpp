@@ -31,6 +31,7 @@
 #include "world/black_light_toggle.h"
 #include "world/developer_keys.h"
 #include "world/visual/lerp_color.h"
+#include "scenes/debug_console_scene.h"
 
 namespace game {
 namespace {
@@ -420,6 +421,7 @@ void BuildColoringScene(engine::Scene&) {
 
     root->SetActive(true);
     paletteObject->SetActive(true);
+    BuildSceneDiagnostics();
 }
 
 }  // namespace game

@@ -36,6 +36,7 @@
 #include "progression/popup_controller.h"
 #include "scenes/minigame_ui.h"
 #include "scenes/popup_templates.h"
+#include "scenes/debug_console_scene.h"
 
 namespace game {
 namespace {
@@ -434,6 +435,7 @@ void BuildDanceScene(engine::Scene&) {
     lost->SetActive(false);
     game->loosePopUp = lost->GetComponent<PopupController>();
     game->fxGameOver = WorldEffect("GameOverFX", Color(0.6f, 0.3f, 1, 1), false);
+    BuildSceneDiagnostics();
 }
 
 }  // namespace game

@@ -34,6 +34,7 @@
 #include "world/global_message.h"
 #include "world/global_variables.h"
 #include "world/sound_controller.h"
+#include "scenes/debug_console_scene.h"
 
 namespace game {
 namespace {
@@ -607,6 +608,7 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
     generator->controller = quizHandle;
     for (const char* name : kEmoji)
         generator->sprites.push_back(engine::Sprites::Get(std::string("Emoji/") + name));
+    BuildSceneDiagnostics();
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "minigames/sequence/sequence_game_over.h"
 #include "progression/coins_bar.h"
 #include "scenes/minigame_ui.h"
+#include "scenes/debug_console_scene.h"
 
 namespace game {
 namespace {
@@ -189,6 +190,7 @@ void BuildSequenceScene(engine::Scene&) {
 
     controller->gameOverPrefab = GameOverPrefab();
     controller->imgFade = CreateFade(root);
+    BuildSceneDiagnostics();
 }
 
 }  // namespace game
