@@ -73,6 +73,7 @@ void Input::SyntheticKey(KeyCode key, bool down) {
         record.keys.erase(key);
 }
 void Input::SyntheticText(const std::string& /*utf8*/) { ++record.calls; }
+void Input::SyntheticMouseWheel(Vector2 /*notches*/) { ++record.calls; }
 }  // namespace engine
 
 namespace {
