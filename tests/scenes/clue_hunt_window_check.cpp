@@ -117,6 +117,14 @@ struct Script {
     }
     const char* ClueName() const { return clue == 0 ? "Star1" : "Star2"; }
 
+    static bool AllPlayButtonsUp() {
+        for (const char* game : {"Coloring", "Dancing", "Zerizezaziduzira"}) {
+            float x = 0, y = 0;
+            if (!UiCentre(std::string("Canvas/UIContainer/GamesList/") + game + "Game/Play", x, y)) return false;
+        }
+        return true;
+    }
+
     void AfterDraw(double now, engine::SdlRenderer& draw) {
         const double in = now - phaseStart;
         ++frame;
@@ -238,7 +246,9 @@ struct Script {
                 }
                 break;
             case Phase::Games:
-                if (in > 1) {
+                // The entries come up one after another: wait for the last Play button (a loaded machine
+                // draws fewer frames a second), then look.
+                if (in > 1 && (in > 8 || AllPlayButtonsUp())) {
                     Shot shot;
                     Check(Take(draw, outDir + "/games_list.png", shot), "screenshot of the games list");
                     for (const char* game : {"Coloring", "Dancing", "Zerizezaziduzira"}) {
@@ -278,6 +288,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out + "/data");
     engine::PersistentData::SetPath(out + "/data");
     windowcheck::SeedSave();
+    // The three dolls came from the shop's list, as every hatched doll does: the capsule's ball must
+    // bring a fourth, not one of theirs (which would lock the clothes race again).
+    for (int t = 0; t < 3; ++t) Kelvanto::SavedData::SetInt("Shop_" + game::DollTypesName(t), 1);
     Kelvanto::SavedData::SetInt("EyeSpy", 1);
     Kelvanto::SavedData::SetInt("EyeSpyUnlocked", 1);
     Kelvanto::SavedData::SetInt("GamesUnlocked", 1);
