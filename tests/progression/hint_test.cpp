@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -17,11 +18,14 @@
 namespace game {
 namespace {
 
-// A camera that sees x from -8.9 to 8.9, the manager, and hints on objects at chosen x.
+// A repeatable run, a camera that sees x from -8.9 to 8.9, the manager, and hints on objects at chosen x.
 class HintTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The intervals' spread comes from a fixed seed, so each run draws the same intervals: a free
+        // draw can starve one kind for the whole run, which the exclusion allows.
+        engine::Application::SetRepeatable(true);
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
         cam->transform()->SetPosition({0, 0, -10});
