@@ -1,4 +1,4 @@
-// The game's art in the window (run under Xvfb): the title menu, the room, the shop, a popup and
+// The game's art in the window (run under Xvfb): the title menu and its privacy page, the room, the shop, a popup and
 // each minigame are reached as a player does (mouse clicks pushed into SDL's event queue; the
 // minigames are loaded by name one after the other), a screenshot of each is written to OUT_DIR,
 // and in each the window drew no placeholder: every sprite on screen had its picture. A failed
@@ -142,6 +142,12 @@ int main(int argc, char** argv) {
              float x = 0, y = 0;
              return in > 3.5 && game::World::instance && UiCentre("Canvas/UIContainer/UIMenu/PlayButton", x, y);
          },
+         [] {
+             if (game::World* w = game::World::instance.Get()) w->PrivacyPolicy();
+         }},
+        {"privacy_page", [](double in) { return in > 1.5; },
+         [] { ClickUi("Canvas/UIContainer/PrivacyPolicy/Close"); }},
+        {"title_menu_again", [](double in) { return in > 1.5; },
          [] { ClickUi("Canvas/UIContainer/UIMenu/PlayButton"); }},
         {"room", InRoom, [] { ClickUi("Canvas/UIContainer/UIGame/NoDecorate/ShopButton"); }},
         {"shop", [](double in) { return in > 2; },
