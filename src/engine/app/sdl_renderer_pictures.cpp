@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 
 namespace engine {
 namespace {
@@ -153,6 +154,44 @@ void SdlRenderer::DestroyPictureTextures(CachedPicture& c) {
     for (FittedPicture& f : c.fitted)
         if (f.texture) SDL_DestroyTexture(f.texture);
     c.fitted.clear();
+}
+
+bool SdlRenderer::ClipToFill(const Image* image, const Vector2 (&c)[4], SDL_Rect& before, bool& narrowed) {
+    narrowed = false;
+    if (!image || image->type != Image::Type::Filled ||
+        (image->fillMethod != Image::FillMethod::Horizontal && image->fillMethod != Image::FillMethod::Vertical))
+        return true;
+    const float f = image->fillAmount();
+    if (f >= 1) return true;
+    if (!(f > 0)) return false;
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& v : c) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+    // Origin 0 is the left or the bottom edge (target rows run down).
+    if (image->fillMethod == Image::FillMethod::Horizontal) {
+        if (image->fillOrigin == 1)
+            x0 = x1 - (x1 - x0) * f;
+        else
+            x1 = x0 + (x1 - x0) * f;
+    } else {
+        if (image->fillOrigin == 1)
+            y1 = y0 + (y1 - y0) * f;
+        else
+            y0 = y1 - (y1 - y0) * f;
+    }
+    const int ix0 = std::max(Edge(x0), clipX0_), ix1 = std::min(Edge(x1), clipX1_);
+    const int iy0 = std::max(Edge(y0), clipY0_), iy1 = std::min(Edge(y1), clipY1_);
+    if (ix1 <= ix0 || iy1 <= iy0) return false;  // an empty clip rectangle would clip nothing
+    before = SDL_Rect{clipX0_, clipY0_, clipX1_ - clipX0_, clipY1_ - clipY0_};
+    const SDL_Rect part{ix0, iy0, ix1 - ix0, iy1 - iy0};
+    SetClip(&part);
+    narrowed = true;
+    return true;
 }
 
 void SdlRenderer::CountPlaceholder(const Sprite& sprite) {
