@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 
 namespace engine {
 namespace {
@@ -37,32 +38,36 @@ bool UprightRect(const Vector2 (&c)[4], SDL_Rect& rect, bool& mirrorX, bool& mir
     return rect.w > 0 && rect.h > 0;
 }
 
-// The source range [from, to) each of `n` output pixels averages over `size` input pixels.
-std::vector<std::pair<int, int>> Footprints(int size, int n) {
-    std::vector<std::pair<int, int>> out(static_cast<size_t>(n));
+// The source range [from, from + size) spread over `n` output pixels: each output pixel's
+// [first, last) of source pixels (at least one).
+std::vector<std::pair<int, int>> Footprints(int from, int size, int n) {
+    std::vector<std::pair<int, int>> out(static_cast<size_t>(std::max(n, 0)));
     const double step = static_cast<double>(size) / n;
     for (int i = 0; i < n; ++i) {
-        int from = std::min(static_cast<int>(std::floor(i * step)), size - 1);
-        int to = std::max(from + 1, std::min(static_cast<int>(std::ceil((i + 1) * step)), size));
-        out[static_cast<size_t>(i)] = {from, to};
+        int a = std::min(static_cast<int>(std::floor(i * step)), size - 1);
+        int b = std::max(a + 1, std::min(static_cast<int>(std::ceil((i + 1) * step)), size));
+        out[static_cast<size_t>(i)] = {from + a, from + b};
     }
     return out;
 }
 
-// The picture averaged down (or repeated up) to w x h, as straight-alpha ARGB8888 words.
-std::vector<uint32_t> Resample(const SpritePicture& p, int w, int h, bool flipX, bool flipY) {
-    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const auto cols = Footprints(p.width, w), rows = Footprints(p.height, h);
-    for (int y = 0; y < h; ++y) {
-        const auto [sy0, sy1] = rows[static_cast<size_t>(flipY ? h - 1 - y : y)];
-        for (int x = 0; x < w; ++x) {
-            const auto [sx0, sx1] = cols[static_cast<size_t>(flipX ? w - 1 - x : x)];
+// The picture's pixels [sx, sx + sw) x [sy, sy + sh) (rows from the top) averaged down (or
+// repeated up) into the rows and columns [dx, dx + dw) x [dy, dy + dh) of `out` (straight-alpha
+// ARGB8888 words, `stride` a row), the picture mirrored when flipped.
+void Resample(const SpritePicture& p, int sx, int sy, int sw, int sh, std::vector<uint32_t>& out, int stride,
+              int dx, int dy, int dw, int dh, bool flipX, bool flipY) {
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    const auto cols = Footprints(sx, sw, dw), rows = Footprints(sy, sh, dh);
+    for (int y = 0; y < dh; ++y) {
+        const auto [sy0, sy1] = rows[static_cast<size_t>(flipY ? dh - 1 - y : y)];
+        for (int x = 0; x < dw; ++x) {
+            const auto [sx0, sx1] = cols[static_cast<size_t>(flipX ? dw - 1 - x : x)];
             // Premultiplied sums, so see-through pixels lend no colour to their neighbours.
             uint64_t r = 0, g = 0, b = 0, a = 0, count = 0;
-            for (int sy = sy0; sy < sy1; ++sy) {
-                const uint8_t* px = p.rgba.data() + (static_cast<size_t>(sy) * static_cast<size_t>(p.width) +
+            for (int yy = sy0; yy < sy1; ++yy) {
+                const uint8_t* px = p.rgba.data() + (static_cast<size_t>(yy) * static_cast<size_t>(p.width) +
                                                      static_cast<size_t>(sx0)) * 4;
-                for (int sx = sx0; sx < sx1; ++sx, px += 4) {
+                for (int xx = sx0; xx < sx1; ++xx, px += 4) {
                     r += static_cast<uint64_t>(px[0]) * px[3];
                     g += static_cast<uint64_t>(px[1]) * px[3];
                     b += static_cast<uint64_t>(px[2]) * px[3];
@@ -72,22 +77,56 @@ std::vector<uint32_t> Resample(const SpritePicture& p, int w, int h, bool flipX,
             }
             uint32_t word = 0;
             if (a > 0) {
-                const uint32_t A = static_cast<uint32_t>((a + count / 2) / count);
-                const auto channel = [&](uint64_t sum) { return static_cast<uint32_t>(std::min<uint64_t>(255, (sum + a / 2) / a)); };
+                const auto A = static_cast<uint32_t>((a + count / 2) / count);
+                const auto channel = [&](uint64_t sum) {
+                    return static_cast<uint32_t>(std::min<uint64_t>(255, (sum + a / 2) / a));
+                };
                 word = (A << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
             }
-            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = word;
+            out[static_cast<size_t>(dy + y) * static_cast<size_t>(stride) + static_cast<size_t>(dx + x)] = word;
         }
     }
+}
+
+// The picture at w x h: stretched whole, or nine-sliced with its borders at half their pixels
+// (shrunk together where the size is smaller than both).
+std::vector<uint32_t> Fit(const SpritePicture& p, int w, int h, bool flipX, bool flipY) {
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    if (!p.sliced()) {
+        Resample(p, 0, 0, p.width, p.height, out, w, 0, 0, w, h, flipX, flipY);
+        return out;
+    }
+    // Source columns and rows (from the left and the top) and where they go.
+    const int sl = static_cast<int>(std::lround(p.border[0])), sr = static_cast<int>(std::lround(p.border[2]));
+    const int st = static_cast<int>(std::lround(p.border[3])), sb = static_cast<int>(std::lround(p.border[1]));
+    auto split = [](int size, int a, int b) {
+        float fa = static_cast<float>(a) / 2, fb = static_cast<float>(b) / 2;
+        if (fa + fb > static_cast<float>(size)) {
+            const float k = static_cast<float>(size) / (fa + fb);
+            fa *= k;
+            fb *= k;
+        }
+        const int da = static_cast<int>(std::lround(fa));
+        return std::pair<int, int>{da, std::clamp(static_cast<int>(std::lround(fb)), 0, size - da)};
+    };
+    auto [dl, dr] = split(w, sl, sr);
+    auto [dt, db] = split(h, st, sb);
+    const int srcX[4] = {0, sl, p.width - sr, p.width}, srcY[4] = {0, st, p.height - sb, p.height};
+    // Mirrored, the picture's left column lands on the right: its border widths swap sides.
+    if (flipX) std::swap(dl, dr);
+    if (flipY) std::swap(dt, db);
+    const int dstX[4] = {0, dl, w - dr, w}, dstY[4] = {0, dt, h - db, h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const int si = flipX ? 2 - i : i, sj = flipY ? 2 - j : j;
+            Resample(p, srcX[si], srcY[sj], srcX[si + 1] - srcX[si], srcY[sj + 1] - srcY[sj], out, w, dstX[i],
+                     dstY[j], dstX[i + 1] - dstX[i], dstY[j + 1] - dstY[j], flipX, flipY);
+        }
     return out;
 }
 
-// Copies (opaque) or blends (straight alpha) a run of ARGB words over the window's XRGB words.
-void PutRow(uint32_t* dst, const uint32_t* src, int n, bool opaque) {
-    if (opaque) {
-        std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-        return;
-    }
+// Blends (straight alpha) a run of ARGB words over the window's XRGB words.
+void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
     for (int i = 0; i < n; ++i) {
         const uint32_t s = src[i];
         const uint32_t a = s >> 24;
@@ -103,6 +142,33 @@ void PutRow(uint32_t* dst, const uint32_t* src, int n, bool opaque) {
     }
 }
 
+// Which pixel runs of each row are opaque, which see-through in part (the rest are skipped).
+template <class Fitted>
+void FindRuns(Fitted& f) {
+    f.runs.clear();
+    f.rowRuns.assign(static_cast<size_t>(f.height) + 1, 0);
+    for (int y = 0; y < f.height; ++y) {
+        f.rowRuns[static_cast<size_t>(y)] = static_cast<uint32_t>(f.runs.size());
+        const uint32_t* row = f.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(f.width);
+        int x = 0;
+        while (x < f.width) {
+            const uint32_t a = row[x] >> 24;
+            int end = x + 1;
+            if (a == 0) {
+                while (end < f.width && (row[end] >> 24) == 0) ++end;
+            } else if (a == 255) {
+                while (end < f.width && (row[end] >> 24) == 255) ++end;
+                f.runs.push_back({x, end, true});
+            } else {
+                while (end < f.width && (row[end] >> 24) != 0 && (row[end] >> 24) != 255) ++end;
+                f.runs.push_back({x, end, false});
+            }
+            x = end;
+        }
+    }
+    f.rowRuns[static_cast<size_t>(f.height)] = static_cast<uint32_t>(f.runs.size());
+}
+
 }  // namespace
 
 void SdlRenderer::DestroyPictureTextures(CachedPicture& c) {
@@ -111,6 +177,44 @@ void SdlRenderer::DestroyPictureTextures(CachedPicture& c) {
     for (FittedPicture& f : c.fitted)
         if (f.texture) SDL_DestroyTexture(f.texture);
     c.fitted.clear();
+}
+
+bool SdlRenderer::ClipToFill(const Image* image, const Vector2 (&c)[4], SDL_Rect& before, bool& narrowed) {
+    narrowed = false;
+    if (!image || image->type != Image::Type::Filled ||
+        (image->fillMethod != Image::FillMethod::Horizontal && image->fillMethod != Image::FillMethod::Vertical))
+        return true;
+    const float f = image->fillAmount();
+    if (f >= 1) return true;
+    if (!(f > 0)) return false;
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& v : c) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+    // Origin 0 is the left or the bottom edge (target rows run down).
+    if (image->fillMethod == Image::FillMethod::Horizontal) {
+        if (image->fillOrigin == 1)
+            x0 = x1 - (x1 - x0) * f;
+        else
+            x1 = x0 + (x1 - x0) * f;
+    } else {
+        if (image->fillOrigin == 1)
+            y1 = y0 + (y1 - y0) * f;
+        else
+            y0 = y1 - (y1 - y0) * f;
+    }
+    const int ix0 = std::max(Edge(x0), clipX0_), ix1 = std::min(Edge(x1), clipX1_);
+    const int iy0 = std::max(Edge(y0), clipY0_), iy1 = std::min(Edge(y1), clipY1_);
+    if (ix1 <= ix0 || iy1 <= iy0) return false;  // an empty clip rectangle would clip nothing
+    before = SDL_Rect{clipX0_, clipY0_, clipX1_ - clipX0_, clipY1_ - clipY0_};
+    const SDL_Rect part{ix0, iy0, ix1 - ix0, iy1 - iy0};
+    SetClip(&part);
+    narrowed = true;
+    return true;
 }
 
 void SdlRenderer::CountPlaceholder(const Sprite& sprite) {
@@ -174,12 +278,13 @@ SdlRenderer::FittedPicture* SdlRenderer::Fitted(const std::shared_ptr<const Spri
         }
     }
     FittedPicture f;
-    f.pixels = Resample(*picture, dst.w, dst.h, flipX, flipY);
+    f.pixels = Fit(*picture, dst.w, dst.h, flipX, flipY);
     f.width = dst.w;
     f.height = dst.h;
     f.flipX = flipX;
     f.flipY = flipY;
     f.lastUsedFrame = frame_;
+    FindRuns(f);
     c->fitted.push_back(std::move(f));
     return &c->fitted.back();
 }
@@ -189,10 +294,6 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
     if (tint.a <= 0 || picture->width <= 0 || picture->height <= 0) return;
     CachedPicture* cached = Picture(picture);
     if (!cached->texture) return;
-    if (picture->sliced()) {
-        DrawSlicedPicture(*picture, cached->texture, c, tint, flipX, flipY);
-        return;
-    }
     SDL_Rect dst;
     bool mirrorX = false, mirrorY = false;
     if (UprightRect(c, dst, mirrorX, mirrorY)) {
@@ -217,11 +318,22 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                 SDL_RenderFlush(renderer_);
                 auto* base = static_cast<Uint8*>(windowPixels_->pixels);
                 for (const SDL_Rect& r : parts)
-                    for (int row = r.y; row < r.y + r.h; ++row)
-                        PutRow(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * windowPixels_->pitch) + r.x,
-                               fit->pixels.data() + static_cast<size_t>(row - dst.y) * static_cast<size_t>(dst.w) +
-                                   static_cast<size_t>(r.x - dst.x),
-                               r.w, picture->opaque);
+                    for (int row = r.y; row < r.y + r.h; ++row) {
+                        auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * windowPixels_->pitch);
+                        const size_t py = static_cast<size_t>(row - dst.y);
+                        const uint32_t* in = fit->pixels.data() + py * static_cast<size_t>(dst.w);
+                        // Picture columns [x0, x1) of this part.
+                        const int x0 = r.x - dst.x, x1 = x0 + r.w;
+                        for (uint32_t k = fit->rowRuns[py]; k < fit->rowRuns[py + 1]; ++k) {
+                            const FittedPicture::Run& run = fit->runs[k];
+                            const int a = std::max(run.x0, x0), b = std::min(run.x1, x1);
+                            if (a >= b) continue;
+                            if (run.opaque)
+                                std::memcpy(out + dst.x + a, in + a, static_cast<size_t>(b - a) * 4);
+                            else
+                                BlendRow(out + dst.x + a, in + a, b - a);
+                        }
+                    }
                 return;
             }
             if (!fit->texture) {
@@ -247,6 +359,10 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                 return;
             }
         }
+    }
+    if (picture->sliced()) {
+        DrawSlicedPicture(*picture, cached->texture, c, tint, flipX, flipY);
+        return;
     }
     // Rotated, animated or otherwise: the picture scaled by SDL.
     SDL_Texture* texture = cached->texture;
@@ -328,7 +444,7 @@ bool SdlRenderer::OpaquePictureRectangle(const SpriteRenderer& sr, const Vector2
         sr.material.HasFloat(Material::kArc) || Byte(sr.color.a) != 255)
         return false;
     const SpritePicture* picture = Sprites::PictureOf(*sr.sprite);
-    if (!picture || !picture->opaque || picture->sliced()) return false;
+    if (!picture || !picture->opaque) return false;
     bool mirrorX = false, mirrorY = false;
     if (!UprightRect(c, rect, mirrorX, mirrorY)) return false;
     int x0 = std::max(rect.x, clipX0_), y0 = std::max(rect.y, clipY0_);
