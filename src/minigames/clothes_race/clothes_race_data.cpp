@@ -41,12 +41,15 @@ T Number(const Json& j, const char* key, T fallback) {
 std::shared_ptr<engine::Sprite> ClothesRaceData::Rasterise(const std::string& name,
                                                            const std::vector<engine::Vector2>& outline,
                                                            engine::Color color) {
-    // No pixels of its own: the window draws the garment's picture (assets/art/ClothesRace/<name>),
-    // or a square of its colour where there is none. Hits go by the outline, never by pixels.
+    // The shared sprite of the garment's path, without pixels of its own: the window draws its
+    // picture (assets/art/ClothesRace/<name>), or a square of its colour where there is none.
+    // Hits go by the outline, never by pixels.
     const int n = kSpritePixels;
-    auto sprite = engine::Sprite::CreateSolid(name, n, n, color, static_cast<float>(n));
+    const std::string path = "ClothesRace/" + name;
+    engine::Sprites::Register(path, n, n, static_cast<float>(n));
+    std::shared_ptr<engine::Sprite> sprite = engine::Sprites::Get(path);
+    sprite->placeholderColor = color;
     sprite->physicsShapes = {outline};
-    sprite->path = "ClothesRace/" + name;
     return sprite;
 }
 
