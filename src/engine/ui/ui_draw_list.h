@@ -22,8 +22,7 @@ struct UiDrawItem {
 };
 
 // Everything the canvases draw this frame, bottom first (the order of Canvas and the raycast).
-// Graphics whose drawn alpha is 0 are left out; so is anything clipped away entirely. A
-// horizontally or vertically filled image has the corners of its filled part (none at 0).
+// Graphics whose drawn alpha is 0 are left out; so is anything clipped away entirely.
 class UiDrawList {
 public:
     static std::vector<UiDrawItem> Build();

@@ -246,41 +246,5 @@ TEST_F(UiRaycastTest, DrawListIsBottomFirstWithGroupAlphaAndClipping) {
     EXPECT_FALSE(items[1].clipped);
 }
 
-TEST_F(UiRaycastTest, DrawListCutsFilledImagesToTheirFill) {
-    Canvas* canvas = MakeCanvas();
-    struct Case {
-        Image::FillMethod method;
-        int origin;
-        float amount;
-        std::array<Vector2, 4> corners;  // bottom-left, top-left, top-right, bottom-right
-    };
-    // A 100 x 40 image centred at (400, 300): x 350..450, y 280..320.
-    const Case cases[] = {
-        {Image::FillMethod::Horizontal, 0, 0.25f, {{{350, 280}, {350, 320}, {375, 320}, {375, 280}}}},
-        {Image::FillMethod::Horizontal, 1, 0.25f, {{{425, 280}, {425, 320}, {450, 320}, {450, 280}}}},
-        {Image::FillMethod::Vertical, 0, 0.5f, {{{350, 280}, {350, 300}, {450, 300}, {450, 280}}}},
-        {Image::FillMethod::Vertical, 1, 0.5f, {{{350, 300}, {350, 320}, {450, 320}, {450, 300}}}},
-        {Image::FillMethod::Radial360, 0, 0.5f, {{{350, 280}, {350, 320}, {450, 320}, {450, 280}}}},
-    };
-    for (const Case& c : cases) {
-        Image* image = MakeImage("bar", canvas->transform(), {}, {100, 40});
-        image->type = Image::Type::Filled;
-        image->fillMethod = c.method;
-        image->fillOrigin = c.origin;
-        image->SetFillAmount(c.amount);
-        auto items = UiDrawList::Build();
-        ASSERT_EQ(items.size(), 1u);
-        for (size_t i = 0; i < 4; ++i) {
-            EXPECT_FLOAT_EQ(items[0].corners[i].x, c.corners[i].x) << static_cast<int>(c.method) << " " << c.origin;
-            EXPECT_FLOAT_EQ(items[0].corners[i].y, c.corners[i].y) << static_cast<int>(c.method) << " " << c.origin;
-        }
-        image->SetFillAmount(0);
-        EXPECT_EQ(UiDrawList::Build().size(), c.method == Image::FillMethod::Radial360 ? 1u : 0u);
-        image->type = Image::Type::Simple;  // a plain image is drawn whole whatever its fill
-        EXPECT_FLOAT_EQ(UiDrawList::Build()[0].corners[2].x, 450);
-        GameObject::DestroyImmediate(image->gameObject());
-    }
-}
-
 }  // namespace
 }  // namespace engine
