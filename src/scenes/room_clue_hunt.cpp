@@ -328,12 +328,14 @@ void BuildGamesList(World* world, Transform* list, Transform* gamesButton) {
         Label(go, name, 36);
         GameObject* playButton = CreateUi("Play", go->transform());
         Place(playButton, {0.5f, 0}, {160, 70}, {0, 20});
-        playButton->AddComponent<engine::Image>()->color = Color(0.3f, 0.8f, 0.3f, 1);
+        playButton->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("UI/Games/PlayButton");
         playButton->GetComponent<engine::Image>()->raycastTarget = false;
         Label(playButton, "Play", 36);
         GameObject* locked = CreateUi("Locked", go->transform());
         Stretch(locked);
-        locked->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.15f, 0.7f);
+        auto* lockedLook = locked->AddComponent<engine::Image>();
+        lockedLook->sprite = engine::Sprites::Get("UI/Games/Locked");  // the card's rounded shape, dimmed
+        lockedLook->color = Color(0.1f, 0.1f, 0.15f, 0.7f);
         auto* lockedGroup = locked->AddComponent<engine::CanvasGroup>();
         auto* gameButton = go->AddComponent<GameListGame>();
         engine::Handle<GameListGame> gh(gameButton);
