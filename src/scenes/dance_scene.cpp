@@ -245,7 +245,6 @@ void BuildDanceScene(engine::Scene&) {
                                               if (ActionClickHandler* a = hh.Get()) a->OnButtonClicked(i);
                                           });
         Place(button, {0.5f, 1}, {190, 190}, {0, -110 - 210.0f * static_cast<float>(row)});
-        AddLabel(button, std::string(kMoves[i]).substr(6), 30);
         patterns->buttonImages.emplace_back(button->GetComponent<engine::Image>());
         handler->actionButtons.emplace_back(button);
     }
