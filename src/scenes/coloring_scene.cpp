@@ -362,7 +362,8 @@ void BuildColoringScene(engine::Scene&) {
         b->AddComponent<engine::Button>();
         return b;
     };
-    engine::Sprites::Add("Coloring/ColorButton", engine::Sprite::CreateSolid("", 90, 90, Color::White()));
+    // The swatches are the book's own picture (a white paint blob tinted by each button's colour).
+    engine::Sprites::Register("Coloring/ColorButton", 90, 90);
     GameObject* mark = CreateUi("PaletteMark", g);
     Place(mark, {0.5f, 0.5f}, {110, 110});
     auto* markImage = mark->AddComponent<engine::Image>();
