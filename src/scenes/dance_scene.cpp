@@ -149,8 +149,9 @@ void BuildDanceScene(engine::Scene&) {
     cameraAnimator->controller = CameraAnimation();
 
     GameObject* stage = GameObject::Create("Stage");
-    stage->transform()->SetPosition({0, -3.2f, 5});
-    stage->transform()->SetLocalScale({20, 1.5f, 1});
+    // The floor's top edge lies just behind the dancers' feet, its front runs off the bottom.
+    stage->transform()->SetPosition({0, -2.95f, 5});
+    stage->transform()->SetLocalScale({20, 4.1f, 1});
     auto* floor = stage->AddComponent<engine::SpriteRenderer>();
     floor->sprite = engine::Sprites::Get("Dance/Stage");
     floor->sortingOrder = -5;
