@@ -212,15 +212,11 @@ void BuildDanceScene(engine::Scene&) {
     barBack->transform()->SetLocalPosition({0, -1.87f, 0.1f});
     barBack->transform()->SetLocalScale({0.8f, 4.4f, 1});
     auto* frameLook = barBack->AddComponent<engine::SpriteRenderer>();
-    if (!engine::Sprites::Contains("Dance/RestBarBack"))
-        engine::Sprites::Add("Dance/RestBarBack", engine::Sprite::CreateSolid("", 100, 100, Color(0.2f, 0.2f, 0.35f, 1)));
     frameLook->sprite = engine::Sprites::Get("Dance/RestBarBack");
     GameObject* barFill = GameObject::Create("RestBarFill", barFrame->transform());
     barFill->transform()->SetLocalPosition({0, patterns->maskStartY, 0});
     barFill->transform()->SetLocalScale({0.6f, 8.8f, 1});
     auto* fillLook = barFill->AddComponent<engine::SpriteRenderer>();
-    if (!engine::Sprites::Contains("Dance/RestBarFill"))
-        engine::Sprites::Add("Dance/RestBarFill", engine::Sprite::CreateSolid("", 100, 100, Color(1, 0.4f, 0.8f, 1)));
     fillLook->sprite = engine::Sprites::Get("Dance/RestBarFill");
     fillLook->sortingOrder = 1;
     patterns->maskObject = barFill;
