@@ -32,30 +32,6 @@
 
 namespace engine {
 namespace {
-
-// The screen pixels a Filled image shows of its upright quad `c` (screen corners, y down: bottom-left,
-// top-left, top-right, bottom-right): its fillAmount from the fill origin. False when the whole quad
-// shows (not Filled, a radial fill, or a turned quad); an empty rectangle when nothing does.
-bool FilledPart(const Image& image, const Vector2 (&c)[4], SDL_Rect& part) {
-    if (image.type != Image::Type::Filled) return false;
-    const bool horizontal = image.fillMethod == Image::FillMethod::Horizontal;
-    if (!horizontal && image.fillMethod != Image::FillMethod::Vertical) return false;
-    if (c[0].x != c[1].x || c[2].x != c[3].x || c[1].y != c[2].y || c[0].y != c[3].y) return false;
-    for (const Vector2& v : c)
-        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
-    float x0 = std::min(c[0].x, c[3].x), x1 = std::max(c[0].x, c[3].x);
-    float y0 = std::min(c[0].y, c[1].y), y1 = std::max(c[0].y, c[1].y);
-    const float amount = Mathf::Clamp01(image.fillAmount());
-    if (horizontal) {
-        if (image.fillOrigin == 1) x0 = x1 - (x1 - x0) * amount; else x1 = x0 + (x1 - x0) * amount;
-    } else {
-        // Origin 0 is the bottom, the larger screen y.
-        if (image.fillOrigin == 1) y1 = y0 + (y1 - y0) * amount; else y0 = y1 - (y1 - y0) * amount;
-    }
-    auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
-    part = SDL_Rect{edge(x0), edge(y0), edge(x1) - edge(x0), edge(y1) - edge(y0)};
-    return true;
-}
 constexpr int kMinFontPixels = 4;
 constexpr int kMaxFontPixels = 256;
 constexpr long kTextKeepFrames = 120;  // a text unused this long loses its texture
@@ -1160,12 +1136,11 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
 void SdlRenderer::DrawUi() {
     const float h = static_cast<float>(height_);
     for (const UiDrawItem& item : UiDrawList::Build()) {
-        SDL_Rect clip{0, 0, width_, height_};
         if (item.clipped) {
-            clip = SDL_Rect{static_cast<int>(std::floor(item.clipRect.x)),
-                            static_cast<int>(std::floor(h - item.clipRect.yMax())),
-                            static_cast<int>(std::ceil(item.clipRect.width)),
-                            static_cast<int>(std::ceil(item.clipRect.height))};
+            SDL_Rect clip{static_cast<int>(std::floor(item.clipRect.x)),
+                          static_cast<int>(std::floor(h - item.clipRect.yMax())),
+                          static_cast<int>(std::ceil(item.clipRect.width)),
+                          static_cast<int>(std::ceil(item.clipRect.height))};
             SetClip(&clip);
         } else {
             SetClip(nullptr);
@@ -1209,12 +1184,6 @@ void SdlRenderer::DrawUi() {
                 c[i] = {item.corners[static_cast<size_t>(i)].x, h - item.corners[static_cast<size_t>(i)].y};
             auto* image = dynamic_cast<Image*>(item.graphic);
             const Material& material = item.graphic->material;
-            // A Filled bar shows only its filled part of the picture.
-            if (SDL_Rect part; image && FilledPart(*image, c, part)) {
-                SDL_Rect shown;
-                if (!SDL_IntersectRect(&part, &clip, &shown)) continue;
-                SetClip(&shown);
-            }
             if (material.HasFloat(Material::kArc))
                 DrawArc(c, image && image->sprite ? image->sprite->placeholderColor * item.color : item.color,
                         material.GetFloat(Material::kArc));
