@@ -1184,6 +1184,9 @@ void SdlRenderer::DrawUi() {
                 c[i] = {item.corners[static_cast<size_t>(i)].x, h - item.corners[static_cast<size_t>(i)].y};
             auto* image = dynamic_cast<Image*>(item.graphic);
             const Material& material = item.graphic->material;
+            SDL_Rect beforeFill;
+            bool narrowed = false;
+            if (!ClipToFill(image, c, beforeFill, narrowed)) continue;
             if (material.HasFloat(Material::kArc))
                 DrawArc(c, image && image->sprite ? image->sprite->placeholderColor * item.color : item.color,
                         material.GetFloat(Material::kArc));
@@ -1194,6 +1197,7 @@ void SdlRenderer::DrawUi() {
             if (material.HasFloat(Material::kShineLocation))
                 DrawShine(c, material.GetFloat(Material::kShineLocation),
                           material.GetFloat(Material::kShineWidth, 0.25f), item.color.a);
+            if (narrowed) SetClip(&beforeFill);
         }
     }
 }

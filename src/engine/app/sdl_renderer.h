@@ -20,6 +20,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Camera;
+class Image;
 struct RenderItem;
 class RegionRenderer;
 class SpriteRenderer;
@@ -55,7 +56,9 @@ struct SpritePicture;
 // - lines are quads of their world width; particles are squares of their size;
 // - sprite masks work by rectangles (see SpriteMask);
 // - a sprite's or image's material values "_Arc1" (a progress arc) and "_ShineLocation" (a light
-//   sweep over an image) are drawn as Material describes.
+//   sweep over an image) are drawn as Material describes;
+// - a Filled image with a horizontal or vertical fill shows its fillAmount (radial fills are
+//   drawn whole).
 // The same rules apply to UI images. Text, glyph and sprite textures are cached and dropped
 // when unused for a while (a sprite's texture also when the sprite is gone; a sprite's pixels
 // are read once, so code that edits them must make a new sprite).
@@ -140,6 +143,14 @@ private:
     // pixel for pixel rather than scaled every frame.
     struct FittedPicture {
         std::vector<uint32_t> pixels;  // ARGB8888, top row first
+        // The runs of each row that are not fully see-through (row y's are runs[rowRuns[y]] up to
+        // runs[rowRuns[y + 1]]): copied when opaque, blended otherwise, the rest skipped.
+        struct Run {
+            int x0 = 0, x1 = 0;
+            bool opaque = false;
+        };
+        std::vector<Run> runs;
+        std::vector<uint32_t> rowRuns;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool flipX = false, flipY = false;
@@ -169,6 +180,9 @@ private:
     // the pixels it covers, clipped (for the tile cover, as OpaqueRectangle).
     bool OpaquePictureRectangle(const SpriteRenderer& sr, const Vector2 (&corners)[4], SDL_Rect& rect);
     void CountPlaceholder(const Sprite& sprite);
+    // A Filled image's horizontal or vertical fill: the clip rectangle narrows to the part of the
+    // quad it shows (`narrowed`, `before` the clip to go back to). False when none of it shows.
+    bool ClipToFill(const Image* image, const Vector2 (&corners)[4], SDL_Rect& before, bool& narrowed);
     static void DestroyPictureTextures(CachedPicture& picture);
     const CachedGlyph* Glyph(uint32_t code, int pixelSize);
     SDL_Texture* SpriteTexture(const std::shared_ptr<Sprite>& sprite);

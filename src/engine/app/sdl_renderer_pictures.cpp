@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 
 namespace engine {
 namespace {
@@ -124,12 +125,8 @@ std::vector<uint32_t> Fit(const SpritePicture& p, int w, int h, bool flipX, bool
     return out;
 }
 
-// Copies (opaque) or blends (straight alpha) a run of ARGB words over the window's XRGB words.
-void PutRow(uint32_t* dst, const uint32_t* src, int n, bool opaque) {
-    if (opaque) {
-        std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-        return;
-    }
+// Blends (straight alpha) a run of ARGB words over the window's XRGB words.
+void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
     for (int i = 0; i < n; ++i) {
         const uint32_t s = src[i];
         const uint32_t a = s >> 24;
@@ -145,6 +142,33 @@ void PutRow(uint32_t* dst, const uint32_t* src, int n, bool opaque) {
     }
 }
 
+// Which pixel runs of each row are opaque, which see-through in part (the rest are skipped).
+template <class Fitted>
+void FindRuns(Fitted& f) {
+    f.runs.clear();
+    f.rowRuns.assign(static_cast<size_t>(f.height) + 1, 0);
+    for (int y = 0; y < f.height; ++y) {
+        f.rowRuns[static_cast<size_t>(y)] = static_cast<uint32_t>(f.runs.size());
+        const uint32_t* row = f.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(f.width);
+        int x = 0;
+        while (x < f.width) {
+            const uint32_t a = row[x] >> 24;
+            int end = x + 1;
+            if (a == 0) {
+                while (end < f.width && (row[end] >> 24) == 0) ++end;
+            } else if (a == 255) {
+                while (end < f.width && (row[end] >> 24) == 255) ++end;
+                f.runs.push_back({x, end, true});
+            } else {
+                while (end < f.width && (row[end] >> 24) != 0 && (row[end] >> 24) != 255) ++end;
+                f.runs.push_back({x, end, false});
+            }
+            x = end;
+        }
+    }
+    f.rowRuns[static_cast<size_t>(f.height)] = static_cast<uint32_t>(f.runs.size());
+}
+
 }  // namespace
 
 void SdlRenderer::DestroyPictureTextures(CachedPicture& c) {
@@ -153,6 +177,44 @@ void SdlRenderer::DestroyPictureTextures(CachedPicture& c) {
     for (FittedPicture& f : c.fitted)
         if (f.texture) SDL_DestroyTexture(f.texture);
     c.fitted.clear();
+}
+
+bool SdlRenderer::ClipToFill(const Image* image, const Vector2 (&c)[4], SDL_Rect& before, bool& narrowed) {
+    narrowed = false;
+    if (!image || image->type != Image::Type::Filled ||
+        (image->fillMethod != Image::FillMethod::Horizontal && image->fillMethod != Image::FillMethod::Vertical))
+        return true;
+    const float f = image->fillAmount();
+    if (f >= 1) return true;
+    if (!(f > 0)) return false;
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& v : c) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+    // Origin 0 is the left or the bottom edge (target rows run down).
+    if (image->fillMethod == Image::FillMethod::Horizontal) {
+        if (image->fillOrigin == 1)
+            x0 = x1 - (x1 - x0) * f;
+        else
+            x1 = x0 + (x1 - x0) * f;
+    } else {
+        if (image->fillOrigin == 1)
+            y1 = y0 + (y1 - y0) * f;
+        else
+            y0 = y1 - (y1 - y0) * f;
+    }
+    const int ix0 = std::max(Edge(x0), clipX0_), ix1 = std::min(Edge(x1), clipX1_);
+    const int iy0 = std::max(Edge(y0), clipY0_), iy1 = std::min(Edge(y1), clipY1_);
+    if (ix1 <= ix0 || iy1 <= iy0) return false;  // an empty clip rectangle would clip nothing
+    before = SDL_Rect{clipX0_, clipY0_, clipX1_ - clipX0_, clipY1_ - clipY0_};
+    const SDL_Rect part{ix0, iy0, ix1 - ix0, iy1 - iy0};
+    SetClip(&part);
+    narrowed = true;
+    return true;
 }
 
 void SdlRenderer::CountPlaceholder(const Sprite& sprite) {
@@ -222,6 +284,7 @@ SdlRenderer::FittedPicture* SdlRenderer::Fitted(const std::shared_ptr<const Spri
     f.flipX = flipX;
     f.flipY = flipY;
     f.lastUsedFrame = frame_;
+    FindRuns(f);
     c->fitted.push_back(std::move(f));
     return &c->fitted.back();
 }
@@ -255,11 +318,22 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                 SDL_RenderFlush(renderer_);
                 auto* base = static_cast<Uint8*>(windowPixels_->pixels);
                 for (const SDL_Rect& r : parts)
-                    for (int row = r.y; row < r.y + r.h; ++row)
-                        PutRow(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * windowPixels_->pitch) + r.x,
-                               fit->pixels.data() + static_cast<size_t>(row - dst.y) * static_cast<size_t>(dst.w) +
-                                   static_cast<size_t>(r.x - dst.x),
-                               r.w, picture->opaque);
+                    for (int row = r.y; row < r.y + r.h; ++row) {
+                        auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * windowPixels_->pitch);
+                        const size_t py = static_cast<size_t>(row - dst.y);
+                        const uint32_t* in = fit->pixels.data() + py * static_cast<size_t>(dst.w);
+                        // Picture columns [x0, x1) of this part.
+                        const int x0 = r.x - dst.x, x1 = x0 + r.w;
+                        for (uint32_t k = fit->rowRuns[py]; k < fit->rowRuns[py + 1]; ++k) {
+                            const FittedPicture::Run& run = fit->runs[k];
+                            const int a = std::max(run.x0, x0), b = std::min(run.x1, x1);
+                            if (a >= b) continue;
+                            if (run.opaque)
+                                std::memcpy(out + dst.x + a, in + a, static_cast<size_t>(b - a) * 4);
+                            else
+                                BlendRow(out + dst.x + a, in + a, b - a);
+                        }
+                    }
                 return;
             }
             if (!fit->texture) {
