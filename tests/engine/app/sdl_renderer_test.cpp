@@ -691,3 +691,38 @@ TEST_F(SdlRendererTest, AShineSweepsOverAnImageAndLeavesNothingBehind) {
     Step();
     EXPECT_EQ(Pixel(Frame(), 160, 90)[0], 0);
 }
+
+TEST_F(SdlRendererTest, AFilledImageShowsOnlyItsFilledPartFromItsOrigin) {
+    GameObject* canvasObject = GameObject::CreateWith<engine::RectTransform>("Canvas", nullptr);
+    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Bar", canvasObject->transform());
+    // Pixels 60 to 260 across and 40 to 140 down.
+    static_cast<engine::RectTransform*>(go->transform())->SetLayoutValues({0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0});
+    auto* image = go->AddComponent<engine::Image>();
+    image->sprite = engine::Sprite::CreateSolid("Bar", 100, 100, Color{1, 0, 0, 1});
+    image->type = engine::Image::Type::Filled;
+    struct Case {
+        engine::Image::FillMethod method;
+        int origin;
+        float amount;
+        bool shown[4];  // pixels (70, 90), (250, 90), (160, 50), (160, 130)
+    };
+    using M = engine::Image::FillMethod;
+    for (const Case& c : {Case{M::Horizontal, 0, 0.25f, {true, false, false, false}},
+                          Case{M::Horizontal, 1, 0.25f, {false, true, false, false}},
+                          Case{M::Vertical, 0, 0.3f, {false, false, false, true}},
+                          Case{M::Vertical, 1, 0.3f, {false, false, true, false}},
+                          Case{M::Horizontal, 0, 0, {false, false, false, false}},
+                          Case{M::Horizontal, 0, 1, {true, true, true, true}},
+                          Case{M::Radial360, 0, 0.1f, {true, true, true, true}}}) {
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->SetFillAmount(c.amount);
+        Step();
+        const std::vector<uint8_t> rgba = Frame();
+        const int points[4][2] = {{70, 90}, {250, 90}, {160, 50}, {160, 130}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Pixel(rgba, points[i][0], points[i][1])[0], c.shown[i] ? 255 : 0)
+                << static_cast<int>(c.method) << " from " << c.origin << " at " << c.amount << ", point " << i;
+    }
+}
