@@ -12,19 +12,21 @@ namespace {
 
 constexpr float kTileWidth = 10;  // world units; the stretched floor and wall are 100 wide
 
-// `count` tiles of `path` side by side, centred where `stretched` is, in its sorting order.
-void Tiles(engine::Transform* room, engine::SpriteRenderer* stretched, const std::string& path, int count) {
-    const engine::Vector3 at = stretched->transform()->localPosition();
-    const float first = at.x - kTileWidth * static_cast<float>(count - 1) / 2;
-    for (int i = 0; i < count; ++i) {
+// The stretched sprite becomes the middle tile of a row of `count` (odd): its transform keeps its
+// place and loses the stretch, its renderer stays (the black light tints it as before).
+void Tiles(engine::Transform* room, engine::SpriteRenderer* stretched, int count) {
+    engine::Transform* middle = stretched->transform();
+    middle->SetLocalScale({1, 1, 1});
+    const engine::Vector3 at = middle->localPosition();
+    for (int i = -count / 2; i <= count / 2; ++i) {
+        if (i == 0) continue;
         engine::GameObject* tile =
-            engine::GameObject::Create(stretched->gameObject()->name + "Tile" + std::to_string(i), room);
-        tile->transform()->SetLocalPosition({first + kTileWidth * static_cast<float>(i), at.y, at.z});
+            engine::GameObject::Create(stretched->gameObject()->name + "Tile" + std::to_string(i + count / 2), room);
+        tile->transform()->SetLocalPosition({at.x + kTileWidth * static_cast<float>(i), at.y, at.z});
         auto* sprite = tile->AddComponent<engine::SpriteRenderer>();
-        sprite->sprite = engine::Sprites::Get(path);
+        sprite->sprite = stretched->sprite;
         sprite->sortingOrder = stretched->sortingOrder;
     }
-    stretched->SetEnabled(false);
 }
 
 }  // namespace
@@ -33,8 +35,9 @@ void BuildRoomShell(engine::Transform* room, engine::SpriteRenderer* floor, engi
     // Tiles of 10 x 3 and 10 x 7 units (100 pixels a unit).
     engine::Sprites::Register("Room/Floor", 1000, 300);
     engine::Sprites::Register("Room/BackWall", 1000, 700);
-    Tiles(room, floor, "Room/Floor", 10);
-    Tiles(room, backWall, "Room/BackWall", 10);
+    // 11 tiles: from 55 units left to 55 right (the stretched ones reached 50 each way).
+    Tiles(room, floor, 11);
+    Tiles(room, backWall, 11);
 
     // Windows between the paintings' places (those hang at x = +-4, +-12, ...).
     engine::Sprites::Register("Room/Window", 240, 240);

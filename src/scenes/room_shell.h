@@ -8,7 +8,7 @@ class Transform;
 namespace game {
 
 // The look of the room's shell: the floor and the back wall drawn as rows of tiles of a real size
-// over the span the stretched `floor` and `backWall` covered (those stay, undrawn), windows along
+// (the stretched `floor` and `backWall` become their middle tiles), windows along
 // the back wall, and side walls as tall as the view. Nothing here collides or takes a touch.
 void BuildRoomShell(engine::Transform* room, engine::SpriteRenderer* floor, engine::SpriteRenderer* backWall);
 
