@@ -138,9 +138,9 @@ void BuildClues(World* world, Transform* room) {
         const std::string path = std::string("Clues/") + shape;
         if (!engine::Sprites::Contains(path))
             engine::Sprites::Add(path, engine::Sprite::CreateSolid(shape, 80, 80, Color(0.95f, 0.75f, 0.2f, 1)));
+        // The glowing look a found clue takes: its picture (a halo around the clue) when there is one.
         const std::string glow = std::string("Clues/Glow/") + shape;
-        if (!engine::Sprites::Contains(glow))
-            engine::Sprites::Add(glow, engine::Sprite::CreateSolid(std::string(shape) + "!", 80, 80, Color(1, 0.95f, 0.5f, 1)));
+        if (!engine::Sprites::Contains(glow)) engine::Sprites::Register(glow, 120, 120);
     }
 }
 

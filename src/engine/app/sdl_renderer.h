@@ -143,6 +143,14 @@ private:
     // pixel for pixel rather than scaled every frame.
     struct FittedPicture {
         std::vector<uint32_t> pixels;  // ARGB8888, top row first
+        // The runs of each row that are not fully see-through (row y's are runs[rowRuns[y]] up to
+        // runs[rowRuns[y + 1]]): copied when opaque, blended otherwise, the rest skipped.
+        struct Run {
+            int x0 = 0, x1 = 0;
+            bool opaque = false;
+        };
+        std::vector<Run> runs;
+        std::vector<uint32_t> rowRuns;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool flipX = false, flipY = false;

@@ -125,12 +125,8 @@ std::vector<uint32_t> Fit(const SpritePicture& p, int w, int h, bool flipX, bool
     return out;
 }
 
-// Copies (opaque) or blends (straight alpha) a run of ARGB words over the window's XRGB words.
-void PutRow(uint32_t* dst, const uint32_t* src, int n, bool opaque) {
-    if (opaque) {
-        std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-        return;
-    }
+// Blends (straight alpha) a run of ARGB words over the window's XRGB words.
+void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
     for (int i = 0; i < n; ++i) {
         const uint32_t s = src[i];
         const uint32_t a = s >> 24;
@@ -144,6 +140,33 @@ void PutRow(uint32_t* dst, const uint32_t* src, int n, bool opaque) {
         const uint32_t g = ((s & 0x00FF00) * a + (d & 0x00FF00) * inv + 0x008000) >> 8 & 0x00FF00;
         dst[i] = 0xFF000000u | rb | g;
     }
+}
+
+// Which pixel runs of each row are opaque, which see-through in part (the rest are skipped).
+template <class Fitted>
+void FindRuns(Fitted& f) {
+    f.runs.clear();
+    f.rowRuns.assign(static_cast<size_t>(f.height) + 1, 0);
+    for (int y = 0; y < f.height; ++y) {
+        f.rowRuns[static_cast<size_t>(y)] = static_cast<uint32_t>(f.runs.size());
+        const uint32_t* row = f.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(f.width);
+        int x = 0;
+        while (x < f.width) {
+            const uint32_t a = row[x] >> 24;
+            int end = x + 1;
+            if (a == 0) {
+                while (end < f.width && (row[end] >> 24) == 0) ++end;
+            } else if (a == 255) {
+                while (end < f.width && (row[end] >> 24) == 255) ++end;
+                f.runs.push_back({x, end, true});
+            } else {
+                while (end < f.width && (row[end] >> 24) != 0 && (row[end] >> 24) != 255) ++end;
+                f.runs.push_back({x, end, false});
+            }
+            x = end;
+        }
+    }
+    f.rowRuns[static_cast<size_t>(f.height)] = static_cast<uint32_t>(f.runs.size());
 }
 
 }  // namespace
@@ -261,6 +284,7 @@ SdlRenderer::FittedPicture* SdlRenderer::Fitted(const std::shared_ptr<const Spri
     f.flipX = flipX;
     f.flipY = flipY;
     f.lastUsedFrame = frame_;
+    FindRuns(f);
     c->fitted.push_back(std::move(f));
     return &c->fitted.back();
 }
@@ -294,11 +318,22 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                 SDL_RenderFlush(renderer_);
                 auto* base = static_cast<Uint8*>(windowPixels_->pixels);
                 for (const SDL_Rect& r : parts)
-                    for (int row = r.y; row < r.y + r.h; ++row)
-                        PutRow(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * windowPixels_->pitch) + r.x,
-                               fit->pixels.data() + static_cast<size_t>(row - dst.y) * static_cast<size_t>(dst.w) +
-                                   static_cast<size_t>(r.x - dst.x),
-                               r.w, picture->opaque);
+                    for (int row = r.y; row < r.y + r.h; ++row) {
+                        auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * windowPixels_->pitch);
+                        const size_t py = static_cast<size_t>(row - dst.y);
+                        const uint32_t* in = fit->pixels.data() + py * static_cast<size_t>(dst.w);
+                        // Picture columns [x0, x1) of this part.
+                        const int x0 = r.x - dst.x, x1 = x0 + r.w;
+                        for (uint32_t k = fit->rowRuns[py]; k < fit->rowRuns[py + 1]; ++k) {
+                            const FittedPicture::Run& run = fit->runs[k];
+                            const int a = std::max(run.x0, x0), b = std::min(run.x1, x1);
+                            if (a >= b) continue;
+                            if (run.opaque)
+                                std::memcpy(out + dst.x + a, in + a, static_cast<size_t>(b - a) * 4);
+                            else
+                                BlendRow(out + dst.x + a, in + a, b - a);
+                        }
+                    }
                 return;
             }
             if (!fit->texture) {
