@@ -32,8 +32,8 @@ protected:
 // only live helpers are listed (the last scene's went with it), and the canvas size comes from the
 // first of them rather than the bare screen.
 TEST_F(CanvasHelpersTest, EverySceneCanvasCarriesItsHelper) {
-    for (const char* name :
-         {"Game", "Coloring", "DanceMiniGame", "ClothesMiniGame", "JaxWoodSquares", "SequenceMiniGame", "Game"}) {
+    for (const char* name : {"Game", "Coloring", "DanceMiniGame", "ClothesMiniGame", "JaxWoodSquares",
+                             "SequenceMiniGame", "Game"}) {
         SCOPED_TRACE(name);
         SceneManager::LoadScene(name);
         Step();
@@ -49,7 +49,8 @@ TEST_F(CanvasHelpersTest, EverySceneCanvasCarriesItsHelper) {
         ASSERT_GE(CanvasHelper::helpers.size(), static_cast<size_t>(canvases));
         for (CanvasHelper* h : CanvasHelper::helpers) {
             const std::string where = h->gameObject()->scene().name;
-            EXPECT_TRUE(where == name || where == "DontDestroyOnLoad") << h->gameObject()->name << " in " << where;
+            EXPECT_TRUE(where == name || where == "DontDestroyOnLoad")
+                << h->gameObject()->name << " in " << where;
         }
         CanvasHelper* first = CanvasHelper::helpers.front();
         ASSERT_TRUE(first->rectTransform);

@@ -37,7 +37,8 @@ public:
     // caller's SyncFolder after several writes into one folder. The folder must exist. False (and
     // an error line) on failure.
     static bool WriteFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
-    static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& pngBytes, bool syncFolder = true);
+    static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& pngBytes,
+                           bool syncFolder = true);
     // Flushes the folder's entry list (renames into it survive a power cut); false and an error
     // line on failure.
     static bool SyncFolder(const std::string& folder);

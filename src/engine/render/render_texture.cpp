@@ -122,7 +122,9 @@ inline unsigned Mul255(unsigned a, unsigned b) { return (a * b + 127u) / 255u; }
 
 // A pixel as one 32-bit word (r in the low byte): one load and one store per pixel.
 static_assert(std::endian::native == std::endian::little && sizeof(Color32) == 4);
-inline uint32_t Pack(unsigned r, unsigned g, unsigned b, unsigned a) { return r | (g << 8) | (b << 16) | (a << 24); }
+inline uint32_t Pack(unsigned r, unsigned g, unsigned b, unsigned a) {
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
 
 // How a stamp's pixels meet its tint.
 enum class Source {
@@ -144,7 +146,8 @@ struct Stamp {
 
 // Three channels in 16-bit lanes of one word, so that a blend does all three at once.
 inline uint64_t Lanes(uint32_t rgb) {
-    return (rgb & 0xFFu) | (static_cast<uint64_t>(rgb & 0xFF00u) << 8) | (static_cast<uint64_t>(rgb & 0xFF0000u) << 16);
+    return (rgb & 0xFFu) | (static_cast<uint64_t>(rgb & 0xFF00u) << 8) |
+           (static_cast<uint64_t>(rgb & 0xFF0000u) << 16);
 }
 
 // (src * a + dst * (255 - a) + 127) / 255 per channel, rounded down as in integer division, with
@@ -197,10 +200,11 @@ void DrawRow(const Stamp& st, Color32* row, int x, int end, double u, double v) 
         if (intTint) {
             uint32_t tinted = sp;
             if constexpr (From == Source::Table)
-                tinted = Pack(tabR[sp & 0xFFu], tabG[(sp >> 8) & 0xFFu], tabB[(sp >> 16) & 0xFFu], tabA[sp >> 24]);
+                tinted =
+                    Pack(tabR[sp & 0xFFu], tabG[(sp >> 8) & 0xFFu], tabB[(sp >> 16) & 0xFFu], tabA[sp >> 24]);
             else if constexpr (From == Source::Raw)
-                tinted = Pack(Mul255(sp & 0xFFu, tr), Mul255((sp >> 8) & 0xFFu, tg), Mul255((sp >> 16) & 0xFFu, tb),
-                              Mul255(sp >> 24, ta));
+                tinted = Pack(Mul255(sp & 0xFFu, tr), Mul255((sp >> 8) & 0xFFu, tg),
+                              Mul255((sp >> 16) & 0xFFu, tb), Mul255(sp >> 24, ta));
             const unsigned a = tinted >> 24;
             // Tiles are opaque all over, sparkles and discs fade at their edges: a test for an
             // opaque pixel pays off only for the former (tinted through tables).
@@ -216,8 +220,10 @@ void DrawRow(const Stamp& st, Color32* row, int x, int end, double u, double v) 
             }
         }
         constexpr float k = 1.0f / 255.0f;
-        const Color c{static_cast<float>(sp & 0xFFu) * k * st.tint.r, static_cast<float>((sp >> 8) & 0xFFu) * k * st.tint.g,
-                      static_cast<float>((sp >> 16) & 0xFFu) * k * st.tint.b, static_cast<float>(sp >> 24) * k * st.tint.a};
+        const Color c{static_cast<float>(sp & 0xFFu) * k * st.tint.r,
+                      static_cast<float>((sp >> 8) & 0xFFu) * k * st.tint.g,
+                      static_cast<float>((sp >> 16) & 0xFFu) * k * st.tint.b,
+                      static_cast<float>(sp >> 24) * k * st.tint.a};
         const float a = Mathf::Clamp01(c.a);
         if (a >= 1)
             *d = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};

@@ -25,7 +25,8 @@ using engine::Vector2;
 class RenderTextureTest : public testsupport::EngineTest {};
 
 std::string Str(Color32 c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a);
 }
 
 // The plain form of a stamp: every pixel of the covered box solves its (u, v) by stepping from the
@@ -95,8 +96,8 @@ void DrawSprite(std::vector<Color32>& px, int width, int height, const Sprite& s
     const float solidAlpha = engine::Mathf::Clamp01(solidColor.a);
     if (solid && solidAlpha <= 0) return;
     const int sw = sprite.width, sh = sprite.height;
-    const bool intTint = tint.r >= 0 && tint.r <= 1 && tint.g >= 0 && tint.g <= 1 && tint.b >= 0 && tint.b <= 1 &&
-                         tint.a >= 0 && tint.a <= 1;
+    const bool intTint = tint.r >= 0 && tint.r <= 1 && tint.g >= 0 && tint.g <= 1 && tint.b >= 0 &&
+                         tint.b <= 1 && tint.a >= 0 && tint.a <= 1;
     const unsigned tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
     for (int y = y0; y < y1; ++y) {
         double qx = x0 + 0.5 - origin.x, qy = y + 0.5 - origin.y;
@@ -120,8 +121,8 @@ void DrawSprite(std::vector<Color32>& px, int width, int height, const Sprite& s
             double su = flipX ? 1 - u : u, sv = flipY ? 1 - v : v;
             int sx = std::min(static_cast<int>(su * sw), sw - 1);
             int sy = std::min(static_cast<int>(sv * sh), sh - 1);
-            const Color32& s = sprite.pixels[static_cast<size_t>(sy) * static_cast<size_t>(sw) +
-                                             static_cast<size_t>(sx)];
+            const Color32& s =
+                sprite.pixels[static_cast<size_t>(sy) * static_cast<size_t>(sw) + static_cast<size_t>(sx)];
             if (intTint && (row[x].a == 255 || Mul(s.a, ta) == 255)) {
                 const unsigned a = Mul(s.a, ta);
                 if (a == 0) continue;
@@ -190,7 +191,8 @@ TEST_F(RenderTextureTest, StampsGiveTheSameBytesAsThePlainPerPixelForm) {
             const Sprite& s = *sprites[static_cast<size_t>(pick(static_cast<int>(sprites.size())))];
             const float angle = pick(4) == 0 ? 90.0f * static_cast<float>(pick(4)) : real(0, 360);
             const float rad = angle * engine::Mathf::Deg2Rad;
-            const float sx = (pick(5) == 0 ? -1 : 1) * real(0.3f, 60), sy = (pick(5) == 0 ? -1 : 1) * real(0.3f, 60);
+            const float sx = (pick(5) == 0 ? -1 : 1) * real(0.3f, 60),
+                        sy = (pick(5) == 0 ? -1 : 1) * real(0.3f, 60);
             const Vector2 ax{std::cos(rad) * sx, std::sin(rad) * sx};
             const Vector2 ay{-std::sin(rad) * sy, std::cos(rad) * sy};
             Vector2 origin{real(-40, static_cast<float>(w) + 40), real(-40, static_cast<float>(h) + 40)};
@@ -204,11 +206,12 @@ TEST_F(RenderTextureTest, StampsGiveTheSameBytesAsThePlainPerPixelForm) {
             mine.DrawSprite(s, origin, ax, ay, tint, flipX, flipY, clip);
             for (size_t i = 0; i < expected.size(); ++i)
                 ASSERT_EQ(Str(mine.pixels()[i]), Str(expected[i]))
-                    << "round " << round << ", stamp " << stamp << ", pixel (" << i % static_cast<size_t>(w) << ", "
-                    << i / static_cast<size_t>(w) << ") of " << w << " x " << h << " sprite " << s.width << "x" << s.height
-                    << (s.hasPixels() ? " px" : " solid") << " origin " << origin.x << "," << origin.y << " ax " << ax.x
-                    << "," << ax.y << " ay " << ay.x << "," << ay.y << " tint " << tint.r << "," << tint.g << ","
-                    << tint.b << "," << tint.a << " flip " << flipX << flipY << " clip " << clip.has_value();
+                    << "round " << round << ", stamp " << stamp << ", pixel (" << i % static_cast<size_t>(w)
+                    << ", " << i / static_cast<size_t>(w) << ") of " << w << " x " << h << " sprite "
+                    << s.width << "x" << s.height << (s.hasPixels() ? " px" : " solid") << " origin "
+                    << origin.x << "," << origin.y << " ax " << ax.x << "," << ax.y << " ay " << ay.x << ","
+                    << ay.y << " tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a
+                    << " flip " << flipX << flipY << " clip " << clip.has_value();
         }
     }
 }
