@@ -230,6 +230,13 @@ TEST_F(RenderTextureTest, ChangedAreaCoversTheStampAndNothingWhenItMisses) {
     EXPECT_TRUE(a.x0 <= 10 && a.y0 <= 5 && a.x1 >= 18 && a.y1 >= 13) << a.x0 << " " << a.y0 << " " << a.x1;
     EXPECT_EQ(t.GetPixel32(14, 9), Color32(255, 0, 0, 255));
     EXPECT_EQ(t.GetPixel32(9, 9), Color32(0, 0, 0, 0));
+
+    // A stamp at no finite place, or one far beyond the int range, draws nothing.
+    const std::vector<Color32> before2 = t.pixels();
+    const float nan = std::nanf(""), far = 1e30f;
+    t.DrawSprite(*disc, Vector2{nan, 3}, Vector2{8, 0}, Vector2{0, 8}, Color::White());
+    t.DrawSprite(*disc, Vector2{far, far}, Vector2{8, 0}, Vector2{0, 8}, Color::White());
+    EXPECT_EQ(t.pixels(), before2);
 }
 
 }  // namespace
