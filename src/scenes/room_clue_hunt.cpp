@@ -144,9 +144,9 @@ void BuildClues(World* world, Transform* room) {
         const std::string path = std::string("Clues/") + shape;
         if (!engine::Sprites::Contains(path))
             engine::Sprites::Add(path, engine::Sprite::CreateSolid(shape, 80, 80, Color(0.95f, 0.75f, 0.2f, 1)));
+        // The glowing look a found clue takes: its picture (a halo around the clue) when there is one.
         const std::string glow = std::string("Clues/Glow/") + shape;
-        if (!engine::Sprites::Contains(glow))
-            engine::Sprites::Add(glow, engine::Sprite::CreateSolid(std::string(shape) + "!", 80, 80, Color(1, 0.95f, 0.5f, 1)));
+        if (!engine::Sprites::Contains(glow)) engine::Sprites::Register(glow, 120, 120);
     }
 }
 
@@ -230,8 +230,11 @@ void BuildLocks(World* world, Transform* room) {
                           {Area::BEDROOM_AREA, 4, 50, 0, -41, 1},   {Area::PATIO_AREA, 6, 0, 37, 16, -1},
                           {Area::POOL_AREA, 8, 0, 45, 34, 3},       {Area::EGG_CHAIR_AREA, 10, 0, 50, 42, 4}};
     // The progress bar and its fill, which grows from its left end.
-    engine::Sprites::Register("Room/LockProgress", 100, 14);
-    engine::Sprites::Register("Room/LockProgressFill", 90, 8, 100, {0, 0.5f});
+    if (!engine::Sprites::Contains("Room/LockProgress"))
+        engine::Sprites::Add("Room/LockProgress", engine::Sprite::CreateSolid("", 100, 14, Color::White()));
+    if (!engine::Sprites::Contains("Room/LockProgressFill"))
+        engine::Sprites::Add("Room/LockProgressFill",
+                             engine::Sprite::CreateSolid("", 90, 8, Color::White(), 100, {0, 0.5f}));
     std::vector<LockedArea*> made;
     for (const Lock& l : locks) {
         const std::string name = LockAreaController::AreaName(l.area);
@@ -290,9 +293,11 @@ void BuildLocks(World* world, Transform* room) {
 // The speaker on the back wall, left of the disco ball: a press switches the room's music, as the
 // music switch of the top bar does (the switch shows it).
 void BuildSpeaker(World* world, Transform* room) {
-    engine::Sprites::Register("Room/Speaker", 80, 100);
+    // A plain dark box until it has a picture of its own.
+    if (!engine::Sprites::Contains("Room/Speaker"))
+        engine::Sprites::Add("Room/Speaker", engine::Sprite::CreateSolid("", 80, 100, Color::White()));
     GameObject* go = Child("Speaker", room, {-1.9f, 5.2f, 7.8f});
-    AddSprite(go, "Room/Speaker", Color::White(), -2);
+    AddSprite(go, "Room/Speaker", Color(0.25f, 0.22f, 0.35f, 1), -2);
     go->AddComponent<engine::BoxCollider2D>()->SetSize({0.8f, 1.0f});
     // While the finger is down the speaker sinks a little.
     auto* curves = go->AddComponent<AnimationCurvesPrefab>();
@@ -380,12 +385,14 @@ void BuildGamesList(World* world, Transform* list, Transform* gamesButton) {
         Label(go, name, 36);
         GameObject* playButton = CreateUi("Play", go->transform());
         Place(playButton, {0.5f, 0}, {160, 70}, {0, 20});
-        playButton->AddComponent<engine::Image>()->color = Color(0.3f, 0.8f, 0.3f, 1);
+        playButton->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("UI/Games/PlayButton");
         playButton->GetComponent<engine::Image>()->raycastTarget = false;
         Label(playButton, "Play", 36);
         GameObject* locked = CreateUi("Locked", go->transform());
         Stretch(locked);
-        locked->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.15f, 0.7f);
+        auto* lockedLook = locked->AddComponent<engine::Image>();
+        lockedLook->sprite = engine::Sprites::Get("UI/Games/Locked");  // the card's rounded shape, dimmed
+        lockedLook->color = Color(0.1f, 0.1f, 0.15f, 0.7f);
         auto* lockedGroup = locked->AddComponent<engine::CanvasGroup>();
         auto* gameButton = go->AddComponent<GameListGame>();
         engine::Handle<GameListGame> gh(gameButton);

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/png.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -29,6 +34,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/shine_effect.h"
 #include "support/engine_test.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -459,6 +465,9 @@ TEST_F(SdlRendererTest, ASpriteWithPixelsShowsThemAndItsTextureGoesWithIt) {
 
 TEST_F(SdlRendererTest, EmojiAndIconSpritesAreSymbolsOfTheFontAndTheBubbleAnEllipse) {
     if (!OpenWithFont()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    // The stand-ins of sprites without a picture: an empty picture folder.
+    testsupport::TempDir noArt;
+    engine::Sprites::SetPictureFolder(noArt.str());
     TTF_Font* font = TTF_OpenFont(kFont, 32);
     ASSERT_NE(font, nullptr);
     for (const char* path : {"Emoji/Heart", "Emoji/Star", "Emoji/Music", "Emoji/Sun", "Emoji/Smile",
@@ -501,6 +510,35 @@ TEST_F(SdlRendererTest, EmojiAndIconSpritesAreSymbolsOfTheFontAndTheBubbleAnElli
     std::vector<int> rim = Pixel(rgba, 160, 63);  // the top of the outline, 27 pixels up
     EXPECT_LT(rim[0], 150);
     EXPECT_GT(rim[0], 0);
+}
+
+TEST_F(SdlRendererTest, AnEmojiOrBubbleWithAPictureDrawsThePictureRatherThanItsStandIn) {
+    if (!OpenWithFont()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    testsupport::TempDir art;
+    std::filesystem::create_directories(art.path() / "Emoji");
+    std::filesystem::create_directories(art.path() / "UI");
+    // Solid blue pictures: no glyph colour and no white ellipse can come from them.
+    std::vector<uint8_t> blue(2 * 2 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    ASSERT_TRUE(engine::Png::WriteFile((art.path() / "Emoji/Heart.png").string(), 2, 2, blue));
+    ASSERT_TRUE(engine::Png::WriteFile((art.path() / "UI/MindBubble.png").string(), 2, 2, blue));
+    engine::Sprites::SetPictureFolder(art.str());
+    MakeCamera(Color{0, 0, 0, 1});
+    // 5 x 5 units: the quad runs from 115 to 205 across and 45 to 135 down.
+    engine::Sprites::Register("Emoji/Heart", 500, 500);
+    GameObject* go = GameObject::Create("Heart");
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprites::Get("Emoji/Heart");
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    const std::vector<int> pictureBlue{0, 0, 255, 255};
+    EXPECT_EQ(Pixel(rgba, 117, 47), pictureBlue) << "the whole quad, corners too";
+    EXPECT_EQ(Pixel(rgba, 160, 90), pictureBlue);
+    engine::Sprites::Register("UI/MindBubble", 500, 300);
+    sr->sprite = engine::Sprites::Get("UI/MindBubble");
+    rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 160, 90), pictureBlue);
+    EXPECT_EQ(Pixel(rgba, 117, 65), pictureBlue) << "a picture, not the ellipse";
 }
 
 TEST_F(SdlRendererTest, LinesAreAsWideAsTheirWorldWidth) {
@@ -595,6 +633,99 @@ TEST_F(SdlRendererTest, WorldTextsAreDrawnAtTheirPositionWithoutTheirTags) {
     EXPECT_LT(right - left, 120) << "five characters, not the tags";
 }
 
+// A picture of the art in `folder`: w x h pixels from `colour(x, y)` (y from the top), with an
+// optional nine-slice border file.
+void WritePicture(const testsupport::TempDir& folder, const std::string& path, int w, int h,
+                  const std::function<std::vector<uint8_t>(int, int)>& colour, const std::string& border = "") {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (uint8_t c : colour(x, y)) rgba.push_back(c);
+    std::filesystem::create_directories((folder.path() / path).parent_path());
+    ASSERT_TRUE(engine::Png::WriteFile((folder.path() / (path + ".png")).string(), w, h, rgba));
+    if (!border.empty()) std::ofstream(folder.path() / (path + ".border")) << border << "\n";
+}
+
+TEST_F(SdlRendererTest, APictureFillsItsSpritesOwnSizeAndOnlyPlaceholdersAreCounted) {
+    testsupport::TempDir art;
+    // 4 x 4: the top half red, the bottom half blue; the sprite is registered at 2 x 2 units.
+    WritePicture(art, "Art/Block", 4, 4, [](int, int y) {
+        return y < 2 ? std::vector<uint8_t>{255, 0, 0, 255} : std::vector<uint8_t>{0, 0, 255, 255};
+    });
+    engine::Sprites::SetPictureFolder(art.str());
+    engine::Sprites::Register("Art/Block", 200, 200);
+    MakeCamera(Color{0, 1, 0, 1});
+    // Behind the block, hidden by it; another without a picture in the open; one made in code.
+    auto* under = GameObject::Create("Under")->AddComponent<engine::SpriteRenderer>();
+    under->sprite = engine::Sprites::Get("Art/Under");
+    under->sortingOrder = -1;
+    auto* block = GameObject::Create("Block")->AddComponent<engine::SpriteRenderer>();
+    block->sprite = engine::Sprites::Get("Art/Block");
+    auto* missing = GameObject::Create("Missing")->AddComponent<engine::SpriteRenderer>();
+    missing->sprite = engine::Sprites::Get("Art/Missing");
+    missing->transform()->SetPosition({-6, 0, 0});
+    MakeSprite("Solid", {6, 0, 0}, Color{1, 1, 0, 1});
+    Step();
+    for (int frame = 0; frame < 2; ++frame) {
+        const std::vector<uint8_t> rgba = Frame();
+        // 36 pixels across (2 units of 18), not the picture's 4: x from 142 to 178.
+        EXPECT_EQ(Pixel(rgba, 160, 80), (std::vector<int>{255, 0, 0, 255}));
+        EXPECT_EQ(Pixel(rgba, 160, 100), (std::vector<int>{0, 0, 255, 255}));
+        EXPECT_EQ(Pixel(rgba, 143, 75), (std::vector<int>{255, 0, 0, 255}));
+        EXPECT_EQ(Pixel(rgba, 140, 75), (std::vector<int>{0, 255, 0, 255}));
+        EXPECT_EQ(draw_.placeholdersDrawn(), 2);
+        EXPECT_EQ(draw_.placeholderPaths(), (std::set<std::string>{"Art/Missing", "Art/Under"}));
+    }
+    // The scene's size is what was registered; the warning came once per path.
+    EXPECT_EQ(block->sprite->width, 200);
+    int warnings = 0;
+    for (const std::string& line : logLines()) warnings += line.find("no picture for Art/Missing") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(LogContains("no picture for Art/Block"));
+    EXPECT_FALSE(LogContains("no picture for Solid"));
+}
+
+TEST_F(SdlRendererTest, ASlicedPictureKeepsItsCornersAndAFillShowsItsPart) {
+    testsupport::TempDir art;
+    // 32 x 32: a red ring 8 pixels wide round a blue middle, the ring as the borders.
+    WritePicture(
+        art, "UI/Panel", 32, 32,
+        [](int x, int y) {
+            const bool ring = x < 8 || y < 8 || x >= 24 || y >= 24;
+            return ring ? std::vector<uint8_t>{255, 0, 0, 255} : std::vector<uint8_t>{0, 0, 255, 255};
+        },
+        "8 8 8 8");
+    engine::Sprites::SetPictureFolder(art.str());
+    GameObject* canvasObject = GameObject::CreateWith<engine::RectTransform>("Canvas", nullptr);
+    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Panel", canvasObject->transform());
+    // 200 x 100 in the middle: x from 60 to 260, y from 40 to 140.
+    static_cast<engine::RectTransform*>(go->transform())->SetLayoutValues({0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0});
+    auto* image = go->AddComponent<engine::Image>();
+    image->sprite = engine::Sprites::Get("UI/Panel");
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    // The borders at half their pixels (4), however far the panel stretches.
+    EXPECT_EQ(Pixel(rgba, 62, 90), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(rgba, 70, 90), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(rgba, 160, 42), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(rgba, 160, 50), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(rgba, 257, 137), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(draw_.placeholdersDrawn(), 0);
+
+    // Filled half way from the left: the right half is not drawn; at 0 nothing is.
+    image->type = engine::Image::Type::Filled;
+    image->fillMethod = engine::Image::FillMethod::Horizontal;
+    image->SetFillAmount(0.5f);
+    Step();
+    rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 100, 90), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(rgba, 220, 90), (std::vector<int>{0, 0, 0, 255}));
+    image->SetFillAmount(0);
+    Step();
+    EXPECT_EQ(Pixel(Frame(), 100, 90), (std::vector<int>{0, 0, 0, 255}));
+}
+
 }  // namespace
 
 // ---- material values ----
@@ -656,4 +787,39 @@ TEST_F(SdlRendererTest, AShineSweepsOverAnImageAndLeavesNothingBehind) {
     EXPECT_FALSE(image->material.HasFloat("_ShineLocation"));
     Step();
     EXPECT_EQ(Pixel(Frame(), 160, 90)[0], 0);
+}
+
+TEST_F(SdlRendererTest, AFilledImageShowsOnlyItsFilledPartFromItsOrigin) {
+    GameObject* canvasObject = GameObject::CreateWith<engine::RectTransform>("Canvas", nullptr);
+    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Bar", canvasObject->transform());
+    // Pixels 60 to 260 across and 40 to 140 down.
+    static_cast<engine::RectTransform*>(go->transform())->SetLayoutValues({0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0});
+    auto* image = go->AddComponent<engine::Image>();
+    image->sprite = engine::Sprite::CreateSolid("Bar", 100, 100, Color{1, 0, 0, 1});
+    image->type = engine::Image::Type::Filled;
+    struct Case {
+        engine::Image::FillMethod method;
+        int origin;
+        float amount;
+        bool shown[4];  // pixels (70, 90), (250, 90), (160, 50), (160, 130)
+    };
+    using M = engine::Image::FillMethod;
+    for (const Case& c : {Case{M::Horizontal, 0, 0.25f, {true, false, false, false}},
+                          Case{M::Horizontal, 1, 0.25f, {false, true, false, false}},
+                          Case{M::Vertical, 0, 0.3f, {false, false, false, true}},
+                          Case{M::Vertical, 1, 0.3f, {false, false, true, false}},
+                          Case{M::Horizontal, 0, 0, {false, false, false, false}},
+                          Case{M::Horizontal, 0, 1, {true, true, true, true}},
+                          Case{M::Radial360, 0, 0.1f, {true, true, true, true}}}) {
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->SetFillAmount(c.amount);
+        Step();
+        const std::vector<uint8_t> rgba = Frame();
+        const int points[4][2] = {{70, 90}, {250, 90}, {160, 50}, {160, 130}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Pixel(rgba, points[i][0], points[i][1])[0], c.shown[i] ? 255 : 0)
+                << static_cast<int>(c.method) << " from " << c.origin << " at " << c.amount << ", point " << i;
+    }
 }
