@@ -140,7 +140,12 @@ void PatternController::Awake() {
 }
 
 void PatternController::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (instance.Get() != this) return;
+    instance.Reset();
+    // Leaving from the pause panel ends the pause with the scene: the mode outlives it and the
+    // house's lights read it, so it goes back to the mode the pause held.
+    if (patternType == PatternType::PAUSED)
+        patternType = lastState == PatternType::PAUSED ? PatternType::DISABLED : lastState;
 }
 
 void PatternController::Start() {
