@@ -140,6 +140,8 @@ void BuildStageLights(PatternController* patterns) {
     backLook->color = beat->colors.back();
     beat->background = backLook;
 
+    // The house's party lamp, at the house's size.
+    engine::Sprites::Register("Room/PartyLamp", 50, 50);
     GameObject* lamps = GameObject::Create("StageLamps");
     const Color lampColors[] = {Color(1, 0.4f, 0.8f, 1), Color(0.4f, 0.9f, 1, 1), Color(1, 0.9f, 0.3f, 1),
                                 Color(0.6f, 1, 0.5f, 1)};
@@ -147,7 +149,7 @@ void BuildStageLights(PatternController* patterns) {
     for (int i = 0; i < kLamps; ++i) {
         const float x = -7.7f + 2.2f * static_cast<float>(i);
         GameObject* lamp = StageSprite("Lamp" + std::to_string(i), lamps->transform(), "Room/PartyLamp",
-                                       {x, -3.85f, 4}, {0.45f, 0.45f}, -4);
+                                       {x, -3.8f, 4}, {0.8f, 0.8f}, -4);
         auto* blink = lamp->AddComponent<BlinkingLight>();
         blink->color = lampColors[i % 4];
         blink->startTime = 0.25f * static_cast<float>(i % 4);
@@ -170,8 +172,8 @@ void BuildStageLights(PatternController* patterns) {
     patterns->alwaysLightsOn = false;
 
     // The glows fade in and out one after the other, and hold still outside freestyle.
-    GameObject* first = StageSprite("GlowLeft", nullptr, "Dance/NewMoveSparkle", {-4, 2.5f, 7}, {2.5f, 2.5f}, -7);
-    GameObject* second = StageSprite("GlowRight", nullptr, "Dance/NewMoveSparkle", {4, 2.5f, 7}, {2.5f, 2.5f}, -7);
+    GameObject* first = StageSprite("GlowLeft", nullptr, "Dance/NewMoveSparkle", {-3.5f, 2.8f, 7}, {1.4f, 1.4f}, -7);
+    GameObject* second = StageSprite("GlowRight", nullptr, "Dance/NewMoveSparkle", {3.5f, 2.8f, 7}, {1.4f, 1.4f}, -7);
     for (GameObject* glow : {first, second}) {
         auto* loop = glow->AddComponent<FadeInOutLoop>();
         loop->spriteRenderer = glow->GetComponent<engine::SpriteRenderer>();

@@ -70,8 +70,9 @@ public:
 //
 // Awake: the mode DISABLED, the moves beyond the first unlocked ones hidden, the icon panel at scale
 // 0; the scene data (targets, moves) is checked there. Start: the level counter and the wait for the
-// first tap. Update: that wait, the tap to continue, and the developer key R. Delayed steps are
-// routines and tweens of this component. Main thread only.
+// first tap. Update: that wait, the tap to continue, and the developer key R. OnDestroy: a pause
+// still open (the game left from the pause panel) gives the mode back to what it held. Delayed steps
+// are routines and tweens of this component. Main thread only.
 class PatternController : public engine::Component {
 public:
     static engine::Handle<PatternController> instance;
