@@ -315,8 +315,7 @@ void BuildDanceScene(engine::Scene&) {
         engine::Handle<SpecialEffectButton> special;
         if (i >= 4) {
             auto* effect = button->AddComponent<SpecialEffectButton>();
-            effect->effectPrefab = moveEffect;
-            effect->actionClickHandler = handler;
+            effect->effectPrefab = moveEffect;  // its handler it finds in the scene
             special = effect;
         }
         button->GetComponent<engine::Button>()->onClick.AddListener([hh, special, fade, i] {
