@@ -108,6 +108,9 @@ void PatternFade::Awake() {
 
 engine::Routine PatternFade::Fade(float from, float to) {
     currentDuration = 0;
+    // A fade of no length ends where it was going, rather than never starting.
+    if (!(duration > 0))
+        if (engine::Image* i = image.Get()) i->color.a = to;
     while (currentDuration < duration) {
         currentDuration += engine::Time::deltaTime();
         const float f = duration > 0 ? std::clamp(currentDuration / duration, 0.0f, 1.0f) : 1.0f;

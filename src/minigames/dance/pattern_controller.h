@@ -50,7 +50,8 @@ public:
     void Awake() override;
 };
 
-// Fades its object's image from one alpha to another over `duration`, keeping the colour.
+// Fades its object's image from one alpha to another over `duration`, keeping the colour; with no
+// duration (0 or less) the image takes the end alpha at once. Awake takes its own image and colour.
 class PatternFade : public engine::Component {
 public:
     float duration = 0.15f;

@@ -567,6 +567,29 @@ TEST_F(PatternDataTest, AnEmptyPatternHasNoCurrentMoveAndNoHint) {
     EXPECT_FALSE(hint->gameObject()->activeSelf());
 }
 
+TEST_F(PatternDataTest, AFadeRunsItsDurationKeepingTheColourAndOneOfNoLengthEndsAtOnce) {
+    for (const float duration : {0.15f, 0.0f, -1.0f}) {
+        SCOPED_TRACE(duration);
+        engine::GameObject* go = engine::GameObject::Create("Flash");
+        go->AddComponent<engine::Image>()->color = engine::Color(1, 0.5f, 0.25f, 1);
+        auto* fade = go->AddComponent<PatternFade>();
+        fade->SetDuration(duration);
+        fade->StartRoutine(fade->Fade(0.8f, 0));
+        const engine::Image* image = go->GetComponent<engine::Image>();
+        Step(2);
+        if (duration > 0) {
+            EXPECT_GT(image->color.a, 0.3f);  // on its way
+            EXPECT_LT(image->color.a, 0.8f);
+        } else {
+            EXPECT_FLOAT_EQ(image->color.a, 0);  // at once
+        }
+        StepSeconds(0.3f);
+        EXPECT_FLOAT_EQ(image->color.a, 0);
+        EXPECT_FLOAT_EQ(image->color.g, 0.5f);  // only the alpha moves
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
 TEST_F(PatternDataTest, PraiseWithoutTextsOrColoursDoesWhatItCan) {
     auto* fx = engine::GameObject::Create("Praise")->AddComponent<DanceCorrectFX>();
     fx->PlayFX(0.6f);  // no texts: nothing
