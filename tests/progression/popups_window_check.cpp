@@ -32,6 +32,7 @@
 namespace {
 
 using windowcheck::Check;
+using windowcheck::Click;
 using windowcheck::UiCentre;
 
 // A mouse click at a window point (origin top left), through SDL's event queue.
@@ -47,8 +48,6 @@ void ClickTopLeft(float x, float y) {
         SDL_PushEvent(&e);
     }
 }
-// The same from a screen point of the UI (origin bottom left).
-void Click(float x, float y) { ClickTopLeft(x, static_cast<float>(engine::Device::ScreenHeight()) - y); }
 
 std::vector<game::PopupController*> OpenPopups() {
     std::vector<game::PopupController*> out;
@@ -153,37 +152,12 @@ struct Script {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: popups_window_check OUT_DIR\n");
-        return 2;
-    }
-    const std::string out = argv[1];
-    std::string error;
-    engine::Settings::SetAssetsRoot(engine::Resources::Root());
-    if (!engine::Settings::LoadDefault(error)) {
-        std::fprintf(stderr, "popups_window_check: %s\n", error.c_str());
-        return 2;
-    }
-    std::filesystem::remove_all(out + "/data");
-    std::filesystem::create_directories(out + "/data");
-    engine::PersistentData::SetPath(out + "/data");
-    windowcheck::SeedSave();
+    std::string out;
+    if (!windowcheck::Start("popups_window_check", argc, argv, out)) return 2;
     Kelvanto::SavedData::SetInt("FirstGiftCoins", 1);  // the shop button shows
     Kelvanto::SavedData::Save();
-    game::RegisterScenes();
 
     Script script;
     script.outDir = out;
-    engine::WindowOptions window;
-    window.seconds = 80;  // a limit; the script ends it sooner
-    window.fixedFrames = true;
-    window.afterDraw = [&](double now, engine::SdlRenderer& draw) {
-        script.AfterDraw(now, draw);
-        return script.phase != Script::Phase::Done;
-    };
-    const int code = engine::RunWindow(window);
-    if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
-    if (code != 0 && code != 2) Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
-    if (code == 2) return 2;
-    return windowcheck::failures == 0 ? 0 : 1;
+    return windowcheck::Run(script, 80);
 }

@@ -39,34 +39,10 @@ namespace {
 
 using windowcheck::Check;
 using windowcheck::SeedSave;
+using windowcheck::Click;
+using windowcheck::Shot;
+using windowcheck::Take;
 using windowcheck::UiCentre;
-
-// A mouse click at a screen point (origin bottom-left), through SDL's event queue.
-void Click(float x, float y) {
-    const int wx = static_cast<int>(std::lround(x));
-    const int wy = static_cast<int>(std::lround(engine::Device::ScreenHeight() - y));
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.button.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = wx;
-        e.button.y = wy;
-        SDL_PushEvent(&e);
-    }
-}
-
-struct Shot {
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-};
-
-bool Take(engine::SdlRenderer& draw, const std::string& file, Shot& shot) {
-    shot.width = engine::Device::ScreenWidth();
-    shot.height = engine::Device::ScreenHeight();
-    return draw.ReadPixels(shot.rgba) && engine::Png::WriteFile(file, shot.width, shot.height, shot.rgba);
-}
 
 // The back-wall strip, in window pixels from the top left: left of the ball, above the dolls'
 // bubbles, below the party lamps.
@@ -209,35 +185,10 @@ struct Script {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: black_light_window_check OUT_DIR\n");
-        return 2;
-    }
-    const std::string out = argv[1];
-    std::string error;
-    engine::Settings::SetAssetsRoot(engine::Resources::Root());
-    if (!engine::Settings::LoadDefault(error)) {
-        std::fprintf(stderr, "black_light_window_check: %s\n", error.c_str());
-        return 2;
-    }
-    std::filesystem::remove_all(out + "/data");
-    std::filesystem::create_directories(out + "/data");
-    engine::PersistentData::SetPath(out + "/data");
-    SeedSave();
-    game::RegisterScenes();
+    std::string out;
+    if (!windowcheck::Start("black_light_window_check", argc, argv, out)) return 2;
 
     Script script;
     script.outDir = out;
-    engine::WindowOptions window;
-    window.seconds = 40;  // a limit; the script ends it sooner
-    window.fixedFrames = true;
-    window.afterDraw = [&](double now, engine::SdlRenderer& draw) {
-        script.AfterDraw(now, draw);
-        return script.phase != Script::Phase::Done;
-    };
-    const int code = engine::RunWindow(window);
-    if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
-    if (code != 0 && code != 2) Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
-    if (code == 2) return 2;
-    return windowcheck::failures == 0 ? 0 : 1;
+    return windowcheck::Run(script, 40);
 }

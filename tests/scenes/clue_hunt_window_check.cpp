@@ -37,55 +37,11 @@
 namespace {
 
 using windowcheck::Check;
+using windowcheck::Click;
+using windowcheck::Rgb;
+using windowcheck::Shot;
+using windowcheck::Take;
 using windowcheck::UiCentre;
-
-// Mouse events at a screen point (origin bottom-left), through SDL's event queue.
-void Mouse(Uint32 type, float x, float y) {
-    SDL_Event e{};
-    const int wx = static_cast<int>(std::lround(x));
-    const int wy = static_cast<int>(std::lround(engine::Device::ScreenHeight() - y));
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.type = type;
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = wx;
-        e.motion.y = wy;
-    } else {
-        e.button.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = wx;
-        e.button.y = wy;
-    }
-    SDL_PushEvent(&e);
-}
-
-void Click(float x, float y) {
-    Mouse(SDL_MOUSEBUTTONDOWN, x, y);
-    Mouse(SDL_MOUSEBUTTONUP, x, y);
-}
-
-struct Shot {
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    // RGB of the pixel at a screen point (origin bottom-left).
-    std::vector<int> At(float x, float y) const {
-        const int px = static_cast<int>(x), py = height - 1 - static_cast<int>(y);
-        if (px < 0 || py < 0 || px >= width || py >= height) return {0, 0, 0};
-        const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-bool Take(engine::SdlRenderer& draw, const std::string& file, Shot& shot) {
-    shot.width = engine::Device::ScreenWidth();
-    shot.height = engine::Device::ScreenHeight();
-    return draw.ReadPixels(shot.rgba) && engine::Png::WriteFile(file, shot.width, shot.height, shot.rgba);
-}
-
-std::string Rgb(const std::vector<int>& c) {
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
-}
 
 engine::Camera* Cam() {
     game::World* world = game::World::instance.Get();
@@ -165,19 +121,19 @@ struct Script {
                     from = glass->spyGlassUI->GetScreenRect().center();
                     const engine::Vector3 c = target->transform()->position();
                     to = Screen({c.x, c.y - 0.6f, 0});  // the lens rides 0.6 above the finger
-                    Mouse(SDL_MOUSEBUTTONDOWN, from.x, from.y);
+                    windowcheck::PushMouse(SDL_MOUSEBUTTONDOWN, from.x, from.y);
                 } else if (frame <= 21) {
                     const engine::Vector2 p = engine::Vector2::Lerp(from, to, static_cast<float>(frame - 1) / 20);
-                    Mouse(SDL_MOUSEMOTION, p.x, p.y);
+                    windowcheck::PushMouse(SDL_MOUSEMOTION, p.x, p.y);
                 } else {
                     Next(Phase::Hold, now);
                 }
                 break;
             }
             case Phase::Hold:
-                Mouse(SDL_MOUSEMOTION, to.x + static_cast<float>(frame % 2), to.y);
+                windowcheck::PushMouse(SDL_MOUSEMOTION, to.x + static_cast<float>(frame % 2), to.y);
                 if (in > 1.2) {
-                    Mouse(SDL_MOUSEBUTTONUP, to.x, to.y);
+                    windowcheck::PushMouse(SDL_MOUSEBUTTONUP, to.x, to.y);
                     game::ClueItem* target = Clue(ClueName());
                     Check(target && target->isFound, std::string("the magnifier held over ") + ClueName() + " found it");
                     Next(Phase::Released, now);
@@ -222,10 +178,10 @@ struct Script {
                     Check(Take(draw, outDir + "/lock_arc.png", shot), "screenshot of the patio's lock");
                     lockAt = Screen(lock->transform()->position());
                     // Four gifts of six: (4 - 1) / 6 of the ring, the right half, clockwise from the top.
-                    const std::vector<int> filled = shot.At(lockAt.x + 18, lockAt.y + 18);
-                    const std::vector<int> faint = shot.At(lockAt.x - 18, lockAt.y - 18);
-                    Check(filled[1] > 150 && filled[1] > filled[0] + 60, "the arc's filled half is bright green " + Rgb(filled));
-                    Check(faint[1] + 40 < filled[1], "the rest of the ring is faint " + Rgb(faint));
+                    const SDL_Color filled = shot.At(lockAt.x + 18, lockAt.y + 18);
+                    const SDL_Color faint = shot.At(lockAt.x - 18, lockAt.y - 18);
+                    Check(filled.g > 150 && filled.g > filled.r + 60, "the arc's filled half is bright green " + Rgb(filled));
+                    Check(faint.g + 40 < filled.g, "the rest of the ring is faint " + Rgb(faint));
                     // Furniture reaches the patio's level: the lock opens.
                     Kelvanto::SavedData::SetInt("ToyGiftIndex", 7);
                     game::World::instance->ExtendRoom();
@@ -238,8 +194,8 @@ struct Script {
                     Check(engine::GameObject::Find("Lock_PATIO_AREA") == nullptr, "its lock is gone");
                     Shot shot;
                     Check(Take(draw, outDir + "/lock_open.png", shot), "screenshot of the opened patio");
-                    const std::vector<int> there = shot.At(lockAt.x + 18, lockAt.y + 18);
-                    Check(!(there[1] > 150 && there[1] > there[0] + 60), "no arc where the lock stood " + Rgb(there));
+                    const SDL_Color there = shot.At(lockAt.x + 18, lockAt.y + 18);
+                    Check(!(there.g > 150 && there.g > there.r + 60), "no arc where the lock stood " + Rgb(there));
                     float x = 0, y = 0;
                     if (UiCentre("Canvas/UIContainer/UIGame/NoDecorate/GamesButton", x, y)) Click(x, y);
                     Next(Phase::Games, now);
@@ -254,13 +210,13 @@ struct Script {
                     for (const char* game : {"Coloring", "Dancing", "Zerizezaziduzira"}) {
                         float x = 0, y = 0;
                         const bool found = UiCentre(std::string("Canvas/UIContainer/GamesList/") + game + "Game/Play", x, y);
-                        const std::vector<int> c = found ? shot.At(x - 35, y) : std::vector<int>{0, 0, 0};
-                        Check(found && c[1] > 150 && c[1] > c[0] + 60, std::string(game) + " shows its Play button " + Rgb(c));
+                        const SDL_Color c = found ? shot.At(x - 35, y) : SDL_Color{0, 0, 0, 0};
+                        Check(found && c.g > 150 && c.g > c.r + 60, std::string(game) + " shows its Play button " + Rgb(c));
                     }
                     float x = 0, y = 0;
                     const bool found = UiCentre("Canvas/UIContainer/GamesList/JaxWoodSquaresGame", x, y);
-                    const std::vector<int> c = found ? shot.At(x - 80, y + 80) : std::vector<int>{255, 255, 255};
-                    Check(found && c[0] < 110 && c[1] < 110 && c[2] < 110, "the quiz board is shown locked " + Rgb(c));
+                    const SDL_Color c = found ? shot.At(x - 80, y + 80) : SDL_Color{255, 255, 255, 255};
+                    Check(found && c.r < 110 && c.g < 110 && c.b < 110, "the quiz board is shown locked " + Rgb(c));
                     Next(Phase::Done, now);
                 }
                 break;
@@ -273,21 +229,8 @@ struct Script {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: clue_hunt_window_check OUT_DIR\n");
-        return 2;
-    }
-    const std::string out = argv[1];
-    std::string error;
-    engine::Settings::SetAssetsRoot(engine::Resources::Root());
-    if (!engine::Settings::LoadDefault(error)) {
-        std::fprintf(stderr, "clue_hunt_window_check: %s\n", error.c_str());
-        return 2;
-    }
-    std::filesystem::remove_all(out + "/data");
-    std::filesystem::create_directories(out + "/data");
-    engine::PersistentData::SetPath(out + "/data");
-    windowcheck::SeedSave();
+    std::string out;
+    if (!windowcheck::Start("clue_hunt_window_check", argc, argv, out)) return 2;
     // The three dolls came from the shop's list, as every hatched doll does: the capsule's ball must
     // bring a fourth, not one of theirs (which would lock the clothes race again).
     for (int t = 0; t < 3; ++t) Kelvanto::SavedData::SetInt("Shop_" + game::DollTypesName(t), 1);
@@ -300,20 +243,8 @@ int main(int argc, char** argv) {
                                  R"({"list":[{"isFound":false,"isConsumed":false,"clueName":"Star1","cluePosition":{"x":-5.0,"y":4.2}},)"
                                  R"({"isFound":false,"isConsumed":false,"clueName":"Star2","cluePosition":{"x":5.0,"y":4.6}}]})");
     Kelvanto::SavedData::Save();
-    game::RegisterScenes();
 
     Script script;
     script.outDir = out;
-    engine::WindowOptions window;
-    window.seconds = 60;  // a limit; the script ends it sooner
-    window.fixedFrames = true;
-    window.afterDraw = [&](double now, engine::SdlRenderer& draw) {
-        script.AfterDraw(now, draw);
-        return script.phase != Script::Phase::Done;
-    };
-    const int code = engine::RunWindow(window);
-    if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
-    if (code != 0 && code != 2) Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
-    if (code == 2) return 2;
-    return windowcheck::failures == 0 ? 0 : 1;
+    return windowcheck::Run(script, 60);
 }

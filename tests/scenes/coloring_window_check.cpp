@@ -34,60 +34,18 @@
 namespace {
 
 using windowcheck::Check;
+using windowcheck::PushMouse;
+using windowcheck::Rgb;
+using windowcheck::Shot;
+using windowcheck::Take;
 using windowcheck::UiCentre;
 
-// A mouse event at a screen point (origin bottom-left), through SDL's event queue.
-void PushMouse(Uint32 type, float x, float y) {
-    SDL_Event e{};
-    const int wx = static_cast<int>(std::lround(x));
-    const int wy = static_cast<int>(std::lround(engine::Device::ScreenHeight() - y));
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.type = SDL_MOUSEMOTION;
-        e.motion.x = wx;
-        e.motion.y = wy;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = wx;
-        e.button.y = wy;
-    }
-    SDL_PushEvent(&e);
-}
-
-void Click(float x, float y) {
-    PushMouse(SDL_MOUSEMOTION, x, y);
-    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-    PushMouse(SDL_MOUSEBUTTONUP, x, y);
-}
-
-struct Shot {
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    // The colour at a screen point (origin bottom-left).
-    SDL_Color At(float x, float y) const {
-        const int px = static_cast<int>(x), py = height - 1 - static_cast<int>(y);
-        const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4;
-        return SDL_Color{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
-};
-
-bool Take(engine::SdlRenderer& draw, const std::string& file, Shot& shot) {
-    shot.width = engine::Device::ScreenWidth();
-    shot.height = engine::Device::ScreenHeight();
-    return draw.ReadPixels(shot.rgba) && engine::Png::WriteFile(file, shot.width, shot.height, shot.rgba);
-}
+void Click(float x, float y) { windowcheck::Click(x, y, true); }
 
 bool Near(SDL_Color c, engine::Color want, int tolerance = 12) {
     const engine::Color32 w(want);
     return std::abs(c.r - w.r) <= tolerance && std::abs(c.g - w.g) <= tolerance &&
            std::abs(c.b - w.b) <= tolerance;
-}
-
-std::string Text(SDL_Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
 engine::Vector3 ScreenOf(engine::Camera* cam, engine::Vector3 world) {
@@ -190,10 +148,10 @@ struct Script {
                     const engine::Vector3 mid = ScreenOf(Book()->gameCamera.Get(), {-1.5f, -2, 0});
                     Check(painted >= 12, std::to_string(painted) +
                                              " of 14 points along the stroke show the paint " +
-                                             Text(shot.At(mid.x, mid.y)));
+                                             Rgb(shot.At(mid.x, mid.y)));
                     const engine::Vector3 off = ScreenOf(Book()->gameCamera.Get(), {-1.5f, -0.5f, 0});
                     Check(!Near(shot.At(off.x, off.y), paint),
-                          "beside the stroke the wall stays white " + Text(shot.At(off.x, off.y)));
+                          "beside the stroke the wall stays white " + Rgb(shot.At(off.x, off.y)));
                     const long uploads = draw.regionUploads() - uploadsBefore;
                     Check(uploads > 0 && uploads < 60,
                           "the wall was re-uploaded only while its paint changed (" +
@@ -219,7 +177,7 @@ struct Script {
                             frame->rend->transform()->position() + engine::Vector3{-0.27f, -0.36f, 0};
                         const engine::Vector3 s = ScreenOf(world->gameCamera.Get(), at);
                         Check(Near(shot.At(s.x, s.y), paint, 20),
-                              "the frame shows the paint " + Text(shot.At(s.x, s.y)));
+                              "the frame shows the paint " + Rgb(shot.At(s.x, s.y)));
                     }
                     Next(Phase::Done, now);
                 } else if (in > 20) {
@@ -235,38 +193,12 @@ struct Script {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: coloring_window_check OUT_DIR\n");
-        return 2;
-    }
-    const std::string out = argv[1];
-    std::string error;
-    engine::Settings::SetAssetsRoot(engine::Resources::Root());
-    if (!engine::Settings::LoadDefault(error)) {
-        std::fprintf(stderr, "coloring_window_check: %s\n", error.c_str());
-        return 2;
-    }
-    std::filesystem::remove_all(out + "/data");
-    std::filesystem::create_directories(out + "/data");
-    engine::PersistentData::SetPath(out + "/data");
-    windowcheck::SeedSave();
+    std::string out;
+    if (!windowcheck::Start("coloring_window_check", argc, argv, out)) return 2;
     Kelvanto::SavedData::SetInt("GamesUnlocked", 1);
     Kelvanto::SavedData::Save();
-    game::RegisterScenes();
 
     Script script;
     script.outDir = out;
-    engine::WindowOptions window;
-    window.seconds = 60;  // a limit; the script ends it sooner
-    window.fixedFrames = true;
-    window.afterDraw = [&](double now, engine::SdlRenderer& draw) {
-        script.AfterDraw(now, draw);
-        return script.phase != Script::Phase::Done;
-    };
-    const int code = engine::RunWindow(window);
-    if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
-    if (code != 0 && code != 2)
-        Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
-    if (code == 2) return 2;
-    return windowcheck::failures == 0 ? 0 : 1;
+    return windowcheck::Run(script, 60);
 }

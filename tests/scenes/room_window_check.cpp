@@ -39,35 +39,9 @@ namespace {
 
 using windowcheck::Check;
 using windowcheck::SeedSave;
+using windowcheck::PushMouse;
 using windowcheck::UiCentre;
-
-// Screen points (origin bottom-left) to window points (origin top-left); the window keeps the
-// logical size here, so no scaling applies.
-void PushMouse(Uint32 type, float x, float y) {
-    SDL_Event e{};
-    const int wx = static_cast<int>(std::lround(x));
-    const int wy = static_cast<int>(std::lround(engine::Device::ScreenHeight() - y));
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.type = SDL_MOUSEMOTION;
-        e.motion.x = wx;
-        e.motion.y = wy;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = wx;
-        e.button.y = wy;
-    }
-    SDL_PushEvent(&e);
-}
-
-bool WriteShot(engine::SdlRenderer& draw, const std::string& file) {
-    std::vector<uint8_t> rgba;
-    return draw.ReadPixels(rgba) &&
-           engine::Png::WriteFile(file, engine::Device::ScreenWidth(), engine::Device::ScreenHeight(), rgba);
-}
+using windowcheck::WriteShot;
 
 // The script, one step per frame: the phases below move on by game time.
 struct Script {
@@ -186,39 +160,13 @@ struct Script {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: room_window_check OUT_DIR\n");
-        return 2;
-    }
-    const std::string out = argv[1];
-    std::filesystem::create_directories(out + "/data");
-    std::string error;
-    engine::Settings::SetAssetsRoot(engine::Resources::Root());
-    if (!engine::Settings::LoadDefault(error)) {
-        std::fprintf(stderr, "room_window_check: %s\n", error.c_str());
-        return 2;
-    }
-    engine::PersistentData::SetPath(out + "/data");
-    std::filesystem::remove_all(out + "/data");
-    std::filesystem::create_directories(out + "/data");
-    SeedSave();
+    std::string out;
+    if (!windowcheck::Start("room_window_check", argc, argv, out)) return 2;
     // The same walk every run, so the press finds the same doll.
     engine::Random::InitState(2026);
     engine::Application::SetRepeatable(true);
-    game::RegisterScenes();
 
     Script script;
     script.outDir = out;
-    engine::WindowOptions window;
-    window.seconds = 40;  // a limit; the script ends it sooner
-    window.fixedFrames = true;
-    window.afterDraw = [&](double now, engine::SdlRenderer& draw) {
-        script.AfterDraw(now, draw);
-        return script.phase != Script::Phase::Done;
-    };
-    const int code = engine::RunWindow(window);
-    if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
-    if (code != 0 && code != 2) Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
-    if (code == 2) return 2;
-    return windowcheck::failures == 0 ? 0 : 1;
+    return windowcheck::Run(script, 40);
 }

@@ -1,13 +1,27 @@
 #pragma once
-// What the window check programs share: their one-line checks, the centre of a UI element, and the
-// save of three adult dolls standing apart that they start from.
-#include <cstdio>
-#include <string>
+// What the window check programs share: their one-line checks, mouse input through SDL's queue,
+// screenshots, the centre of a UI element, the save of three adult dolls standing apart that they
+// start from, and the program's start and run around a script.
+#include <SDL.h>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/sdl_renderer.h"
+#include "engine/app/window_runner.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/device.h"
+#include "engine/platform/settings.h"
+#include "engine/render/png.h"
+#include "engine/storage/persistent_data.h"
+#include "engine/storage/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/saved_data.h"
+#include "scenes/scenes.h"
 #include "world/doll_types.h"
 
 namespace windowcheck {
@@ -17,6 +31,65 @@ inline int failures = 0;
 inline void Check(bool ok, const std::string& what) {
     std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
     if (!ok) ++failures;
+}
+
+// A mouse event at a screen point (origin bottom-left), through SDL's event queue, so it takes the
+// same way as a real one. The window keeps its logical size, so no scaling applies. Motion carries
+// the left button held (a drag).
+inline void PushMouse(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    const int wx = static_cast<int>(std::lround(x));
+    const int wy = static_cast<int>(std::lround(engine::Device::ScreenHeight() - y));
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.x = wx;
+        e.motion.y = wy;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = wx;
+        e.button.y = wy;
+    }
+    SDL_PushEvent(&e);
+}
+
+// A left click at a screen point (origin bottom-left); with moveFirst the pointer moves there first.
+inline void Click(float x, float y, bool moveFirst = false) {
+    if (moveFirst) PushMouse(SDL_MOUSEMOTION, x, y);
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+}
+
+// A frame read back from the window.
+struct Shot {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    // The colour at a screen point (origin bottom-left); transparent black outside the frame.
+    SDL_Color At(float x, float y) const {
+        const int px = static_cast<int>(x), py = height - 1 - static_cast<int>(y);
+        if (px < 0 || py < 0 || px >= width || py >= height) return SDL_Color{0, 0, 0, 0};
+        const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4;
+        return SDL_Color{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+// Reads the frame just drawn into `shot` and writes it to `file` as a PNG.
+inline bool Take(engine::SdlRenderer& draw, const std::string& file, Shot& shot) {
+    shot.width = engine::Device::ScreenWidth();
+    shot.height = engine::Device::ScreenHeight();
+    return draw.ReadPixels(shot.rgba) && engine::Png::WriteFile(file, shot.width, shot.height, shot.rgba);
+}
+
+inline bool WriteShot(engine::SdlRenderer& draw, const std::string& file) {
+    Shot shot;
+    return Take(draw, file, shot);
+}
+
+inline std::string Rgb(SDL_Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
 // The middle of an interface element in screen pixels (overlay canvases: world units are pixels).
@@ -44,6 +117,48 @@ inline void SeedSave() {
     }
     Kelvanto::SavedData::SetInt("DollID", 3);
     Kelvanto::SavedData::Save();
+}
+
+// The start every check shares: `program OUT_DIR` on the command line, the default settings, a
+// fresh data folder under OUT_DIR and the seeded save. Returns false (after printing why) when the
+// check cannot start; the program then exits with 2.
+inline bool Start(const char* program, int argc, char** argv, std::string& outDir) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR\n", program);
+        return false;
+    }
+    outDir = argv[1];
+    std::string error;
+    engine::Settings::SetAssetsRoot(engine::Resources::Root());
+    if (!engine::Settings::LoadDefault(error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return false;
+    }
+    std::filesystem::remove_all(outDir + "/data");
+    std::filesystem::create_directories(outDir + "/data");
+    engine::PersistentData::SetPath(outDir + "/data");
+    SeedSave();
+    return true;
+}
+
+// Registers the scenes and runs the window with fixed frames, calling the script after each drawn
+// frame until it reaches its Done phase (or `seconds` pass). The exit status: 0 when every check held
+// and the script ran to its end, 2 when the window could not run, else 1.
+template <class Script>
+int Run(Script& script, double seconds) {
+    game::RegisterScenes();
+    engine::WindowOptions window;
+    window.seconds = seconds;  // a limit; the script ends it sooner
+    window.fixedFrames = true;
+    window.afterDraw = [&](double now, engine::SdlRenderer& draw) {
+        script.AfterDraw(now, draw);
+        return script.phase != Script::Phase::Done;
+    };
+    const int code = engine::RunWindow(window);
+    if (script.phase != Script::Phase::Done) Check(false, "the script ran to its end");
+    if (code != 0 && code != 2) Check(false, "the program's exit status is 0 (got " + std::to_string(code) + ")");
+    if (code == 2) return 2;
+    return failures == 0 ? 0 : 1;
 }
 
 }  // namespace windowcheck
