@@ -279,7 +279,6 @@ void SdlRenderer::DrawFigure(const SkeletonAnimation& animation, const FigureFra
         // Hair behind, the face turned right, the fringe; one eye, a cheek, a smile.
         ellipse(-0.04f, 1.22f + b, 0.32f, 0.32f, hair);
         ellipse(0.05f, 1.17f + b, 0.26f, 0.25f, skinTone);
-        ellipse(-0.07f, 1.15f + b, 0.05f, 0.065f, skinShade, false);  // the ear
         polygon({{-0.2f, 1.34f + b}, {-0.1f, 1.44f + b}, {0.06f, 1.47f + b}, {0.22f, 1.41f + b}, {0.3f, 1.3f + b},
                  {0.1f, 1.34f + b}},
                 hair, false);
@@ -440,10 +439,9 @@ void SdlRenderer::DrawBall(const SkeletonAnimation& animation, const std::string
     if (hi > 0.3f) FillEllipse(on(-0.38f, 0.5f), ax * 0.16f, ay * 0.1f, Faded(light, 0.9f));
     // The zip along the cut, so the two halves read as a ball that opens.
     if (!whole) {
-        const float y = top ? 0.0f : 0.0f;
-        FillBand(on(-1, y), on(1, y), 2 * kOutlinePixels + 3, 2 * kOutlinePixels + 3, Faded(kInk, base.a),
+        FillBand(on(-1, 0), on(1, 0), 2 * kOutlinePixels + 3, 2 * kOutlinePixels + 3, Faded(kInk, base.a),
                  Faded(kInk, base.a));
-        FillBand(on(-0.97f, y), on(0.97f, y), 3, 3, kLemon * tint, kLemon * tint);
+        FillBand(on(-0.97f, 0), on(0.97f, 0), 3, 3, kLemon * tint, kLemon * tint);
     }
 }
 
