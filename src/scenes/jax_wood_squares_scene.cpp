@@ -115,8 +115,8 @@ std::function<void()> Quiz(engine::Handle<JaxWoodSquaresController> quiz,
     };
 }
 
-// A result screen of the popup system for the quiz: its title, and over the card the stamped end
-// text (hidden until the game ends). The corner X is not used: a result screen goes by Home or
+// A result screen of the popup system for the quiz: its title, and under the card the stamped end
+// text (hidden until the game ends; the stage's title bar comes down over the top). The corner X is not used: a result screen goes by Home or
 // Again, never leaving the stage dimmed with no way on.
 PopupController* ResultPopup(const std::string& name, Transform* parent, Popups kind, const std::string& title,
                              engine::Text** endText) {
@@ -127,7 +127,7 @@ PopupController* ResultPopup(const std::string& name, Transform* parent, Popups 
     if (Transform* heading = card->Find("Title")) heading->gameObject()->GetComponent<engine::Text>()->text = title;
     if (Transform* x = card->Find("Close")) x->gameObject()->SetActive(false);
     GameObject* stamp = CreateUi("EndText", card);
-    Place(stamp, {0.5f, 1}, {1000, 120}, {0, 70});
+    Place(stamp, {0.5f, 0}, {1000, 120}, {0, -90});
     *endText = AddText(stamp, "", 80, Color(0.95f, 0.3f, 0.45f, 1));
     (*endText)->richText = true;
     (*endText)->outline = true;
