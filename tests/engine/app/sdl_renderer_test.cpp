@@ -446,6 +446,24 @@ TEST_F(SdlRendererFigureTest, AnObjectSkeletonIsADiscOfItsColour) {
     EXPECT_EQ(Pixel(rgba, 160 + 45, 90), (std::vector<int>{0, 0, 0, 255})) << "half a unit aside: outside";
 }
 
+// A part of the scenery drawn as itself and moved by its animation: the closet's doors are shut
+// while it idles and stand open while a doll dresses inside.
+TEST_F(SdlRendererFigureTest, TheClosetsDoorsOpenWhileItPlays) {
+    MakeCamera(Color{0, 0, 0, 1})->orthographicSize = 1;
+    auto* doors = GameObject::Create("ClosetDoors")->AddComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(doors->SetSkeletonData(engine::SkeletonData::Load("ClosetDoors")));
+    doors->state()->SetAnimation(0, "idle", true);
+    Step();
+    // 0.4 units right of the middle: the right door, or the closet's inside behind it.
+    EXPECT_EQ(Pixel(Frame(), 196, 90), (std::vector<int>{201, 139, 90, 255})) << "a wooden door";
+    engine::TrackEntryPtr play = doors->state()->SetAnimation(0, "objectCloset", false);
+    ASSERT_TRUE(play);
+    StepSeconds(play->AnimationEnd() / 2);
+    EXPECT_EQ(Pixel(Frame(), 196, 90), (std::vector<int>{126, 87, 194, 255})) << "the inside, doors open";
+    StepSeconds(play->AnimationEnd());
+    EXPECT_EQ(Pixel(Frame(), 196, 90), (std::vector<int>{201, 139, 90, 255})) << "shut again at the end";
+}
+
 // ---- sprites with pixels, symbols, lines, masks ----
 
 TEST_F(SdlRendererTest, ASpriteWithPixelsShowsThemAndItsTextureGoesWithIt) {
