@@ -347,7 +347,8 @@ void BuildClothesRaceScene(engine::Scene&) {
     GameObject* bg = GameObject::Create("GenericClothesBg");
     bg->transform()->SetPosition({0, -1, 1});
     auto* bgRenderer = bg->AddComponent<engine::SpriteRenderer>();
-    bgRenderer->sprite = engine::Sprite::CreateSolid("ClothesBg", 100, 100, Color(0.96f, 0.9f, 0.8f, 1));
+    bgRenderer->sprite = engine::Sprites::Get("ClothesRace/Backdrop");
+    bgRenderer->sprite->placeholderColor = Color(0.96f, 0.9f, 0.8f, 1);
     bgRenderer->sortingOrder = -10;
     bg->transform()->SetLocalScale({40, 26, 1});
 

@@ -274,25 +274,26 @@ void BuildColoringScene(engine::Scene&) {
         lock->SetActive(controller->pictureLocks[i]);
     }
     controller->uiSelection = selection;
-    controller->btnHome = Button("HomeButton", canvas, "Home", Call(h, &ColoringController::ExitGameManually),
+    controller->btnHome = Button("HomeButton", canvas, "", Call(h, &ColoringController::ExitGameManually),
                                  {0, 1}, {160, 120}, {120, -100});
 
-    // The colouring screen: tools on the left, palettes beside them, colours on the right.
+    // The colouring screen: tools on the left, palettes beside them, colours on the right. Tool and
+    // palette buttons show pictograms of their own and no words.
     GameObject* game = CreateUi("UIGame", canvas);
     Rt(game)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
     Transform* g = game->transform();
-    Button("Back", g, "Back", Call(h, &ColoringController::BackSelection), {0, 1}, {160, 120}, {120, -100});
-    Button("Done", g, "Done", Call(h, &ColoringController::Done), {1, 1}, {160, 120}, {-120, -100});
+    Button("Back", g, "", Call(h, &ColoringController::BackSelection), {0, 1}, {160, 120}, {120, -100});
+    Button("Done", g, "", Call(h, &ColoringController::Done), {1, 1}, {160, 120}, {-120, -100});
     controller->btnBrush =
-        Button("Brush", g, "Brush", Call(h, &ColoringController::Brush), {0, 0.5f}, {160, 150}, {150, 300})
+        Button("Brush", g, "", Call(h, &ColoringController::Brush), {0, 0.5f}, {160, 150}, {150, 300})
             ->GetComponent<engine::Button>();
     controller->btnBucket =
-        Button("Bucket", g, "Bucket", Call(h, &ColoringController::Bucket), {0, 0.5f}, {160, 150}, {150, 100})
+        Button("Bucket", g, "", Call(h, &ColoringController::Bucket), {0, 0.5f}, {160, 150}, {150, 100})
             ->GetComponent<engine::Button>();
-    controller->btnEraser = Button("Eraser", g, "Eraser", Call(h, &ColoringController::Eraser), {0, 0.5f},
+    controller->btnEraser = Button("Eraser", g, "", Call(h, &ColoringController::Eraser), {0, 0.5f},
                                    {160, 150}, {150, -100})
                                 ->GetComponent<engine::Button>();
-    Button("Clear", g, "Clear", Call(h, &ColoringController::Clear), {0, 0.5f}, {160, 150}, {150, -300});
+    Button("Clear", g, "", Call(h, &ColoringController::Clear), {0, 0.5f}, {160, 150}, {150, -300});
     game->SetActive(false);
     controller->uiGame = game;
 
@@ -316,7 +317,7 @@ void BuildColoringScene(engine::Scene&) {
     std::vector<GameObject*> tabObjects;
     GameObject* lightTab = nullptr;
     for (const Tab& t : tabs) {
-        GameObject* tab = Button(t.name, g, t.name, t.call ? Call(ph, t.call) : nullptr, {0, 0.5f}, {170, 150},
+        GameObject* tab = Button(t.name, g, "", t.call ? Call(ph, t.call) : nullptr, {0, 0.5f}, {170, 150},
                                  {345, t.y});
         if (!t.call) lightTab = tab;
         GameObject* mark = CreateUi("Mark", tab->transform());
@@ -343,7 +344,7 @@ void BuildColoringScene(engine::Scene&) {
         Call(engine::Handle<BlackLightToggle>(discoBall), &BlackLightToggle::ToggleBlackLight));
     controller->discoBallUI = false;
     controller->discoBall = lightTab;
-    Button("NextPalette", g, "Next", Call(ph, &PaletteController::ChangePalette), {0, 1}, {160, 120},
+    Button("NextPalette", g, "", Call(ph, &PaletteController::ChangePalette), {0, 1}, {160, 120},
            {320, -100});
     GameObject* reference = CreateUi("ColorsRow", g);
     Place(reference, {1, 0.5f}, {140, 900}, {-150, 0});
@@ -361,7 +362,8 @@ void BuildColoringScene(engine::Scene&) {
         b->AddComponent<engine::Button>();
         return b;
     };
-    engine::Sprites::Add("Coloring/ColorButton", engine::Sprite::CreateSolid("", 90, 90, Color::White()));
+    // The swatches are the book's own picture (a white paint blob tinted by each button's colour).
+    engine::Sprites::Register("Coloring/ColorButton", 90, 90);
     GameObject* mark = CreateUi("PaletteMark", g);
     Place(mark, {0.5f, 0.5f}, {110, 110});
     auto* markImage = mark->AddComponent<engine::Image>();

@@ -149,8 +149,9 @@ void BuildDanceScene(engine::Scene&) {
     cameraAnimator->controller = CameraAnimation();
 
     GameObject* stage = GameObject::Create("Stage");
-    stage->transform()->SetPosition({0, -3.2f, 5});
-    stage->transform()->SetLocalScale({20, 1.5f, 1});
+    // The floor's top edge lies just behind the dancers' feet, its front runs off the bottom.
+    stage->transform()->SetPosition({0, -2.95f, 5});
+    stage->transform()->SetLocalScale({20, 4.1f, 1});
     auto* floor = stage->AddComponent<engine::SpriteRenderer>();
     floor->sprite = engine::Sprites::Get("Dance/Stage");
     floor->sortingOrder = -5;
@@ -211,15 +212,11 @@ void BuildDanceScene(engine::Scene&) {
     barBack->transform()->SetLocalPosition({0, -1.87f, 0.1f});
     barBack->transform()->SetLocalScale({0.8f, 4.4f, 1});
     auto* frameLook = barBack->AddComponent<engine::SpriteRenderer>();
-    if (!engine::Sprites::Contains("Dance/RestBarBack"))
-        engine::Sprites::Add("Dance/RestBarBack", engine::Sprite::CreateSolid("", 100, 100, Color(0.2f, 0.2f, 0.35f, 1)));
     frameLook->sprite = engine::Sprites::Get("Dance/RestBarBack");
     GameObject* barFill = GameObject::Create("RestBarFill", barFrame->transform());
     barFill->transform()->SetLocalPosition({0, patterns->maskStartY, 0});
     barFill->transform()->SetLocalScale({0.6f, 8.8f, 1});
     auto* fillLook = barFill->AddComponent<engine::SpriteRenderer>();
-    if (!engine::Sprites::Contains("Dance/RestBarFill"))
-        engine::Sprites::Add("Dance/RestBarFill", engine::Sprite::CreateSolid("", 100, 100, Color(1, 0.4f, 0.8f, 1)));
     fillLook->sprite = engine::Sprites::Get("Dance/RestBarFill");
     fillLook->sortingOrder = 1;
     patterns->maskObject = barFill;
@@ -245,7 +242,6 @@ void BuildDanceScene(engine::Scene&) {
                                               if (ActionClickHandler* a = hh.Get()) a->OnButtonClicked(i);
                                           });
         Place(button, {0.5f, 1}, {190, 190}, {0, -110 - 210.0f * static_cast<float>(row)});
-        AddLabel(button, std::string(kMoves[i]).substr(6), 30);
         patterns->buttonImages.emplace_back(button->GetComponent<engine::Image>());
         handler->actionButtons.emplace_back(button);
     }

@@ -47,6 +47,8 @@
 #include "scenes/debug_console_scene.h"
 #include "scenes/popup_templates.h"
 #include "scenes/room_black_light.h"
+#include "scenes/room_shell.h"
+#include "scenes/shell_art.h"
 #include "scenes/room_clue_hunt.h"
 #include "scenes/room_furniture.h"
 #include "world/camera_movement.h"
@@ -349,6 +351,7 @@ void BuildRoom(World* world) {
     auto* wallSprite = backWall->AddComponent<engine::SpriteRenderer>();
     wallSprite->sprite = engine::Sprites::Get("Room/BackWall");
     wallSprite->sortingOrder = kRoomBackdropOrder;
+    BuildRoomShell(room->transform(), floorSprite, wallSprite);
 
     // The side walls move with the room's width; their tall colliders keep dolls in.
     for (const char* side : {"LeftWall", "RightWall"}) {
@@ -488,6 +491,7 @@ void BuildTitleMenu(World* world, engine::Handle<World> h, Transform* container)
     Stretch(menu);
     AddImage(menu, "UI/MenuBackground");
     world->uiMenu = menu;
+    AddGameTitle(menu);
 
     GameObject* play =
         CreateButton("PlayButton", menu->transform(), "UI/PlayButton", "Play", Call(h, &World::StartGame));

@@ -22,6 +22,7 @@
 #include "foundation/orientation_fix.h"
 #include "foundation/singular_wrapper.h"
 #include "scenes/debug_console_scene.h"
+#include "scenes/shell_art.h"
 
 namespace game {
 namespace {
@@ -121,6 +122,7 @@ void BuildIntroScene(engine::Scene&) {
     // The loader with its bar, on a canvas of its own.
     GameObject* canvasObject = CreateUi("LoaderCanvas", nullptr);
     canvasObject->AddComponent<engine::Canvas>();
+    BuildIntroLook(canvasObject->transform());
     GameObject* holder = CreateUi("ProgressBarHolder", canvasObject->transform());
     Stretch(holder);
     engine::ProgressBar* bar = BuildProgressBar(holder);

@@ -298,13 +298,11 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
     GameObject* tick = CreateUi("CorrectIcon", board->transform());
     Centre(tick, {200, 200}, {0, 160});
     AddImage(tick, "Quiz/Correct");
-    AddLabel(tick, "Label", "\u2714", 120, Color(0.1f, 0.6f, 0.2f, 1));
     tick->SetActive(false);
     quiz->correctIcon = tick;
     GameObject* cross = CreateUi("WrongIcon", board->transform());
     Centre(cross, {200, 200}, {0, 160});
     AddImage(cross, "Quiz/Wrong");
-    AddLabel(cross, "Label", "\u2718", 120, Color(0.8f, 0.1f, 0.2f, 1));
     cross->SetActive(false);
     quiz->wrongIcon = cross;
     for (int side = 0; side < 2; ++side) {
@@ -344,8 +342,8 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
 
     // The answer buttons come up from below the screen.
     quiz->btnThumbsUp =
-        CreateButton("ThumbsUp", canvas, "Quiz/ThumbsUp", "TRUE", {0.5f, 0}, {240, 160}, {-250, -300}, {});
-    quiz->btnThumbsDown = CreateButton("ThumbsDown", canvas, "Quiz/ThumbsDown", "FALSE", {0.5f, 0},
+        CreateButton("ThumbsUp", canvas, "Quiz/ThumbsUp", "", {0.5f, 0}, {240, 160}, {-250, -300}, {});
+    quiz->btnThumbsDown = CreateButton("ThumbsDown", canvas, "Quiz/ThumbsDown", "", {0.5f, 0},
                                        {240, 160}, {250, -300}, {});
 
     // Hearts at the top left; the coin that flies from each heart left at a win.

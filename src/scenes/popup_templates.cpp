@@ -232,14 +232,14 @@ void FillPopup(Popups kind, GameObject& root) {
             popup->doubleCoins = Label("DoubleCoins", row->transform(), "0", 52, {0.75f, 0.5f}, {260, 90});
             if (kind == Popups::WatchAdToContinueOrTakeCoins) {
                 engine::Button* watch =
-                    Button("WatchAdButton", c, "UI/PopupButton", "Continue", {0.2f, 0.15f}, {280, 110}, {});
+                    Button("WatchAdButton", c, "UI/PopupButton", "Continue", {0.2f, 0.15f}, {250, 110}, {});
                 popup->btnWatchAd = watch;
                 popup->adsObjects.push_back(watch->gameObject());
             }
             popup->btnCollectCoins =
-                Button("CollectButton", c, "UI/CollectButton", "Collect", {0.5f, 0.15f}, {280, 110}, {});
+                Button("CollectButton", c, "UI/CollectButton", "Collect", {0.5f, 0.15f}, {250, 110}, {});
             engine::Button* twice =
-                Button("DoubleCoinsButton", c, "UI/DoubleCoinsButton", "Double", {0.8f, 0.15f}, {280, 110}, {});
+                Button("DoubleCoinsButton", c, "UI/DoubleCoinsButton", "Double", {0.8f, 0.15f}, {250, 110}, {});
             popup->btnDoubleCoins = twice;
             popup->adsObjects.push_back(twice->gameObject());
             break;

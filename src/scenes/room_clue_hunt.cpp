@@ -138,9 +138,9 @@ void BuildClues(World* world, Transform* room) {
         const std::string path = std::string("Clues/") + shape;
         if (!engine::Sprites::Contains(path))
             engine::Sprites::Add(path, engine::Sprite::CreateSolid(shape, 80, 80, Color(0.95f, 0.75f, 0.2f, 1)));
+        // The glowing look a found clue takes: its picture (a halo around the clue) when there is one.
         const std::string glow = std::string("Clues/Glow/") + shape;
-        if (!engine::Sprites::Contains(glow))
-            engine::Sprites::Add(glow, engine::Sprite::CreateSolid(std::string(shape) + "!", 80, 80, Color(1, 0.95f, 0.5f, 1)));
+        if (!engine::Sprites::Contains(glow)) engine::Sprites::Register(glow, 120, 120);
     }
 }
 
@@ -328,12 +328,14 @@ void BuildGamesList(World* world, Transform* list, Transform* gamesButton) {
         Label(go, name, 36);
         GameObject* playButton = CreateUi("Play", go->transform());
         Place(playButton, {0.5f, 0}, {160, 70}, {0, 20});
-        playButton->AddComponent<engine::Image>()->color = Color(0.3f, 0.8f, 0.3f, 1);
+        playButton->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("UI/Games/PlayButton");
         playButton->GetComponent<engine::Image>()->raycastTarget = false;
         Label(playButton, "Play", 36);
         GameObject* locked = CreateUi("Locked", go->transform());
         Stretch(locked);
-        locked->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.15f, 0.7f);
+        auto* lockedLook = locked->AddComponent<engine::Image>();
+        lockedLook->sprite = engine::Sprites::Get("UI/Games/Locked");  // the card's rounded shape, dimmed
+        lockedLook->color = Color(0.1f, 0.1f, 0.15f, 0.7f);
         auto* lockedGroup = locked->AddComponent<engine::CanvasGroup>();
         auto* gameButton = go->AddComponent<GameListGame>();
         engine::Handle<GameListGame> gh(gameButton);

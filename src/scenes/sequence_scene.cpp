@@ -99,9 +99,9 @@ void BuildSequenceScene(engine::Scene&) {
     GameObject* sky = GameObject::Create("Sky", cameraObject->transform());
     sky->transform()->SetLocalPosition({0, 0, 20});
     auto* skyRenderer = sky->AddComponent<engine::SpriteRenderer>();
-    if (!engine::Sprites::Contains("Sequence/Sky"))
-        engine::Sprites::Add("Sequence/Sky", engine::Sprite::CreateSolid("", 100, 100, Color(0.55f, 0.75f, 0.95f, 1)));
+    // The sky's picture, or a square of sky blue where there is none.
     skyRenderer->sprite = engine::Sprites::Get("Sequence/Sky");
+    skyRenderer->sprite->placeholderColor = Color(0.55f, 0.75f, 0.95f, 1);
     skyRenderer->sortingOrder = -10;
     controller->transformSky = sky->transform();
 

@@ -7,6 +7,8 @@ list(APPEND GAME_SOURCES
   scenes/clothes_race_scene.cpp
   scenes/room_furniture.cpp
   scenes/room_black_light.cpp
+  scenes/room_shell.cpp
+  scenes/shell_art.cpp
   scenes/room_clue_hunt.cpp
   scenes/minigame_ui.cpp
   scenes/sequence_scene.cpp

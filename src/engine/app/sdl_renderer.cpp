@@ -170,6 +170,8 @@ void SdlRenderer::Close() {
     images_.clear();
     for (auto& [key, region] : regions_) SDL_DestroyTexture(region.texture);
     regions_.clear();
+    for (auto& [key, picture] : pictures_) DestroyPictureTextures(picture);
+    pictures_.clear();
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     if (target_) SDL_DestroyTexture(target_);
@@ -563,7 +565,11 @@ void SdlRenderer::DrawSprite(const std::shared_ptr<Sprite>& sprite, const Vector
             FillTexturedQuad(texture, c, tint, flipX, flipY);
             return;
         }
+    } else if (Sprites::PictureOf(*sprite)) {
+        DrawPicture(sprite->picture, c, tint, flipX, flipY);
+        return;
     }
+    CountPlaceholder(*sprite);
     const std::string& path = PathOf(*sprite);
     Vector2 axisX = c[3] - c[0], axisY = c[1] - c[0];
     if (const SymbolLook* look = FindSymbol(path)) {
@@ -732,6 +738,8 @@ SDL_Rect SdlRenderer::CameraClip(const Camera& camera) const {
 void SdlRenderer::DrawFrame() {
     if (!renderer_ || !target_) return;
     ++frame_;
+    placeholdersDrawn_ = 0;
+    placeholderPaths_.clear();
     // A window of the logical size is drawn straight into: no frame copy for Present to make.
     SDL_SetRenderTarget(renderer_, nullptr);
     int outW = 0, outH = 0;
@@ -777,7 +785,7 @@ void SdlRenderer::SpriteCorners(const SpriteRenderer& sr, Vector2 (&c)[4]) const
 
 bool SdlRenderer::OpaqueRectangle(const SpriteRenderer& sr, const Vector2 (&c)[4], SDL_Rect& rect) const {
     if (!sr.sprite || sr.maskInteraction != SpriteMaskInteraction::None || sr.sprite->hasPixels() ||
-        sr.material.HasFloat(Material::kArc))
+        sr.material.HasFloat(Material::kArc) || sr.sprite->picture)
         return false;
     const std::string& path = PathOf(*sr.sprite);
     if (FindSymbol(path) || path == kBubblePath || path == kShadowPath ||
@@ -844,7 +852,8 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
         std::fill(coveredTiles_.begin(), coveredTiles_.end(), uint8_t{0});
         coveredTiles_.resize(static_cast<size_t>(TilesAcross() * TilesDown()), 0);
         std::vector<std::pair<size_t, size_t>> visible(items.size(), {0, 0});  // [from, to) of visibleSpans_
-        std::vector<bool> occluder(items.size(), false), nameHidden(items.size(), false);
+        std::vector<bool> occluder(items.size(), false), nameHidden(items.size(), false),
+            pictured(items.size(), false);
         visibleSpans_.clear();
         // The target corners of each sprite, made once.
         struct Corners {
@@ -856,14 +865,16 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
             if (!sr) continue;
             SpriteCorners(*sr, corners[i].c);
             SDL_Rect rect;
-            if (!OpaqueRectangle(*sr, corners[i].c, rect)) continue;
+            // Opaque pictures hide what is under them as placeholders do.
+            pictured[i] = OpaquePictureRectangle(*sr, corners[i].c, rect);
+            if (!pictured[i] && !OpaqueRectangle(*sr, corners[i].c, rect)) continue;
             occluder[i] = true;
             visible[i].first = visibleSpans_.size();
             AddUncovered(rect);
             visible[i].second = visibleSpans_.size();
             // Its name too, when that is under later sprites as a whole.
             SDL_Rect name;
-            nameHidden[i] = !SpriteNameBox(*sr->sprite, corners[i].c, name) || TilesCover(name);
+            nameHidden[i] = pictured[i] || !SpriteNameBox(*sr->sprite, corners[i].c, name) || TilesCover(name);
             CoverTiles(rect);
         }
         if (camera->clearFlags == CameraClearFlags::SolidColor) {
@@ -884,6 +895,12 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
                 if (occluder[index]) {
                     spans_.assign(visibleSpans_.begin() + static_cast<std::ptrdiff_t>(visible[index].first),
                                   visibleSpans_.begin() + static_cast<std::ptrdiff_t>(visible[index].second));
+                    if (pictured[index]) {
+                        DrawPicture(sr->sprite->picture, c, sr->color, sr->flipX, sr->flipY, &spans_);
+                        spans_.clear();
+                        continue;
+                    }
+                    CountPlaceholder(*sr->sprite);
                     FillSpans(sr->sprite->placeholderColor * sr->color);
                     if (!nameHidden[index]) DrawSpriteName(*sr->sprite, c, sr->color);
                     continue;
@@ -1025,6 +1042,9 @@ void SdlRenderer::DrawUi() {
                 c[i] = {item.corners[static_cast<size_t>(i)].x, h - item.corners[static_cast<size_t>(i)].y};
             auto* image = dynamic_cast<Image*>(item.graphic);
             const Material& material = item.graphic->material;
+            SDL_Rect beforeFill;
+            bool narrowed = false;
+            if (!ClipToFill(image, c, beforeFill, narrowed)) continue;
             if (material.HasFloat(Material::kArc))
                 DrawArc(c, image && image->sprite ? image->sprite->placeholderColor * item.color : item.color,
                         material.GetFloat(Material::kArc));
@@ -1035,6 +1055,7 @@ void SdlRenderer::DrawUi() {
             if (material.HasFloat(Material::kShineLocation))
                 DrawShine(c, material.GetFloat(Material::kShineLocation),
                           material.GetFloat(Material::kShineWidth, 0.25f), item.color.a);
+            if (narrowed) SetClip(&beforeFill);
         }
     }
 }
@@ -1096,6 +1117,14 @@ void SdlRenderer::DropUnusedTexts() {
     drop(glyphs_, [](const CachedGlyph&) { return false; });
     drop(images_, [](const CachedImage& image) { return image.owner.expired(); });
     drop(regions_, [](const CachedRegion&) { return false; });
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (frame_ - it->second.lastUsedFrame > kTextKeepFrames || it->second.owner.expired()) {
+            DestroyPictureTextures(it->second);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba) {

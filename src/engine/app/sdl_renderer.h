@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Camera;
+class Image;
 struct RenderItem;
 class RegionRenderer;
 class SpriteRenderer;
@@ -26,6 +28,7 @@ class SkeletonAnimation;
 class Transform;
 class WorldText;
 struct Sprite;
+struct SpritePicture;
 
 // Draws one frame of the game into a logical-size target texture with an SDL renderer (or
 // straight into the renderer's window while that has the logical size), after
@@ -33,8 +36,12 @@ struct Sprite;
 // (RenderQueue), then the canvases (UiDrawList), then the immediate-mode controls of the frame
 // (GUI::controls()). Present() shows the target letterboxed in the window.
 //
-// How things look while no art ships with the game:
+// How things look:
 // - a sprite with pixels (made from a texture or a PNG) shows them;
+// - a sprite whose path has a picture of the game's art (Sprites::PictureOf) shows it stretched
+//   over its quad, nine-sliced when the picture has borders (drawn at half their pixels: pictures
+//   are made at twice the size they are shown at); every other sprite below is a placeholder,
+//   counted per frame (placeholdersDrawn);
 // - "Emoji/<Word>" and "Icons/<Name>" sprites (by Sprite::path, else the name) are a coloured
 //   symbol of the font filling the quad; "UI/MindBubble" is a white ellipse with an outline;
 // - any other sprite is a solid quad of its placeholder colour with its name written on it;
@@ -50,7 +57,9 @@ struct Sprite;
 // - lines are quads of their world width; particles are squares of their size;
 // - sprite masks work by rectangles (see SpriteMask);
 // - a sprite's or image's material values "_Arc1" (a progress arc) and "_ShineLocation" (a light
-//   sweep over an image) are drawn as Material describes.
+//   sweep over an image) are drawn as Material describes;
+// - a Filled image with a horizontal or vertical fill shows its fillAmount (radial fills are
+//   drawn whole).
 // The same rules apply to UI images. Text, glyph and sprite textures are cached and dropped
 // when unused for a while (a sprite's texture also when the sprite is gone; a sprite's pixels
 // are read once, so code that edits them must make a new sprite).
@@ -85,6 +94,11 @@ public:
 
     int cachedTextCount() const { return static_cast<int>(texts_.size()); }
     int cachedSpriteTextureCount() const { return static_cast<int>(images_.size()); }
+    // Sprites of the last drawn frame that had no picture and were drawn as a placeholder, and
+    // their paths (their names for sprites made in code).
+    int placeholdersDrawn() const { return placeholdersDrawn_; }
+    const std::set<std::string>& placeholderPaths() const { return placeholderPaths_; }
+    int cachedPictureCount() const { return static_cast<int>(pictures_.size()); }
     // How often a region's streaming texture was written (once per change of its paint).
     long regionUploads() const { return regionUploads_; }
 
@@ -125,6 +139,52 @@ private:
         long lastUsedFrame = 0;
     };
     SDL_Texture* RegionTexture(RegionRenderer& region);
+    // A picture of the art (sdl_renderer_pictures.cpp): its texture at its own size, and a copy
+    // resampled to the upright size it was last drawn at, so that a still picture is copied
+    // pixel for pixel rather than scaled every frame.
+    struct FittedPicture {
+        std::vector<uint32_t> pixels;  // ARGB8888, top row first
+        // The runs of each row that are not fully see-through (row y's are runs[rowRuns[y]] up to
+        // runs[rowRuns[y + 1]]): copied when opaque, blended otherwise, the rest skipped.
+        struct Run {
+            int x0 = 0, x1 = 0;
+            bool opaque = false;
+        };
+        std::vector<Run> runs;
+        std::vector<uint32_t> rowRuns;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool flipX = false, flipY = false;
+        long lastUsedFrame = 0;
+    };
+    struct CachedPicture {
+        std::weak_ptr<const SpritePicture> owner;
+        SDL_Texture* texture = nullptr;
+        std::vector<FittedPicture> fitted;  // a few sizes (the tiles of one picture may differ by a pixel)
+        // The last size asked for that had no copy yet: one that changes every frame is animated.
+        long unmatchedFrame = -100;
+        int unmatchedWidth = 0, unmatchedHeight = 0;
+        long lastUsedFrame = 0;
+    };
+    CachedPicture* Picture(const std::shared_ptr<const SpritePicture>& picture);
+    // The resampled copy for an upright rectangle of dst's size; null while the size keeps
+    // changing from frame to frame (an animated scale), when the picture is drawn scaled.
+    FittedPicture* Fitted(const std::shared_ptr<const SpritePicture>& picture, const SDL_Rect& dst, bool flipX,
+                          bool flipY);
+    // Draws a picture into a quad; with `spans`, only those pixels (an opaque picture the tile
+    // cover treats as an occluder).
+    void DrawPicture(const std::shared_ptr<const SpritePicture>& picture, const Vector2 (&corners)[4], Color tint,
+                     bool flipX, bool flipY, const std::vector<SDL_FRect>* spans = nullptr);
+    void DrawSlicedPicture(const SpritePicture& picture, SDL_Texture* texture, const Vector2 (&corners)[4],
+                           Color tint, bool flipX, bool flipY);
+    // A fully opaque, untinted-alpha picture of an unmasked sprite drawn as an upright rectangle:
+    // the pixels it covers, clipped (for the tile cover, as OpaqueRectangle).
+    bool OpaquePictureRectangle(const SpriteRenderer& sr, const Vector2 (&corners)[4], SDL_Rect& rect);
+    void CountPlaceholder(const Sprite& sprite);
+    // A Filled image's horizontal or vertical fill: the clip rectangle narrows to the part of the
+    // quad it shows (`narrowed`, `before` the clip to go back to). False when none of it shows.
+    bool ClipToFill(const Image* image, const Vector2 (&corners)[4], SDL_Rect& before, bool& narrowed);
+    static void DestroyPictureTextures(CachedPicture& picture);
     const CachedGlyph* Glyph(uint32_t code, int pixelSize);
     SDL_Texture* SpriteTexture(const std::shared_ptr<Sprite>& sprite);
 
@@ -217,6 +277,9 @@ private:
     std::map<uint64_t, CachedGlyph> glyphs_;  // by code point and size
     std::map<const void*, CachedImage> images_;
     std::map<int, CachedRegion> regions_;
+    std::map<const void*, CachedPicture> pictures_;
+    int placeholdersDrawn_ = 0;
+    std::set<std::string> placeholderPaths_;
     long regionUploads_ = 0;
     std::map<std::string, Color> dollColours_;  // a doll type's colour, for skins that name the type
     const Camera* camera_ = nullptr;       // while DrawWorld walks a camera

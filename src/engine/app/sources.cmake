@@ -4,6 +4,7 @@ list(APPEND ENGINE_SOURCES
   engine/app/input_script.cpp
   engine/app/sdl_figures.cpp
   engine/app/sdl_renderer.cpp
+  engine/app/sdl_renderer_pictures.cpp
   engine/app/window_mapping.cpp
   engine/app/window_runner.cpp
 )

@@ -1,10 +1,15 @@
 #include "engine/render/sprite.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "engine/render/png.h"
 #include "engine/render/texture2d.h"
 #include "engine/storage/resources.h"
 
@@ -74,6 +79,8 @@ struct Registered {
 struct SpriteState {
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::map<std::string, Registered> sizes;
+    std::string pictureFolder;
+    std::set<std::string> warnedPaths;
 };
 
 SpriteState& S() {
@@ -102,7 +109,73 @@ std::shared_ptr<Sprite> LoadFromAssets(const std::string& path, const Registered
                           reg.pivot, reg.pixelsPerUnit);
 }
 
+std::string DefaultPictureFolder() {
+#ifdef PARTYHOUSE_ART_DIR
+    return PARTYHOUSE_ART_DIR;
+#else
+    return "art";
+#endif
+}
+
+// A path made of plain parts only: the picture folder is never left.
+bool SafePicturePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) return false;
+    for (const auto& part : std::filesystem::path(path))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+std::shared_ptr<const SpritePicture> LoadPicture(const std::string& folder, const std::string& path) {
+    namespace fs = std::filesystem;
+    if (!SafePicturePath(path)) return nullptr;
+    const fs::path file = fs::path(folder) / (path + ".png");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    auto picture = std::make_shared<SpritePicture>();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    if (!Png::Decode(bytes, picture->width, picture->height, picture->rgba, &why)) {
+        Log::Warning("Sprites: " + file.string() + " is not a readable PNG (" + why + ")");
+        return nullptr;
+    }
+    picture->opaque = true;
+    for (size_t i = 3; i < picture->rgba.size() && picture->opaque; i += 4) picture->opaque = picture->rgba[i] == 255;
+    // Borders that do not fit the picture are dropped rather than drawn inside out.
+    std::ifstream borderFile(fs::path(folder) / (path + ".border"));
+    float b[4] = {0, 0, 0, 0};
+    if (borderFile && borderFile >> b[0] >> b[1] >> b[2] >> b[3]) {
+        const bool fits = b[0] >= 0 && b[1] >= 0 && b[2] >= 0 && b[3] >= 0 &&
+                          b[0] + b[2] < static_cast<float>(picture->width) &&
+                          b[1] + b[3] < static_cast<float>(picture->height);
+        if (fits)
+            std::copy(b, b + 4, picture->border);
+        else
+            Log::Warning("Sprites: the borders of " + path + " do not fit its picture, drawing it stretched");
+    }
+    return picture;
+}
+
 }  // namespace
+
+const SpritePicture* Sprites::PictureOf(Sprite& sprite) {
+    if (!sprite.pictureLooked) {
+        sprite.pictureLooked = true;
+        if (sprite.placeholder && !sprite.path.empty()) {
+            sprite.picture = LoadPicture(PictureFolder(), sprite.path);
+            if (!sprite.picture && S().warnedPaths.insert(sprite.path).second)
+                Log::Warning("Sprites: no picture for " + sprite.path + ", drawing a placeholder");
+        }
+    }
+    return sprite.picture.get();
+}
+
+void Sprites::SetPictureFolder(const std::string& folder) { S().pictureFolder = folder; }
+
+std::string Sprites::PictureFolder() {
+    const std::string& folder = S().pictureFolder;
+    return folder.empty() ? DefaultPictureFolder() : folder;
+}
 
 Color Sprites::PlaceholderColor(const std::string& name) {
     uint32_t h = 2166136261u;  // FNV-1a
@@ -130,6 +203,7 @@ std::shared_ptr<Sprite> Sprites::Get(const std::string& path) {
         std::string name = NameOf(path);
         sprite = Sprite::CreateSolid(name, reg.width, reg.height, PlaceholderColor(name), reg.pixelsPerUnit,
                                      reg.pivot);
+        sprite->placeholder = true;
     }
     sprite->path = path;
     s.sprites[path] = sprite;

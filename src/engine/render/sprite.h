@@ -10,6 +10,19 @@ namespace engine {
 
 class Texture2D;
 
+// A picture of the game's art for a sprite path (rendered from assets/art/<path>.svg at build
+// time). The window draws it into the sprite's quad; the sprite's size, pixels and outline stay
+// what the scene registered, so nothing the game does depends on a picture.
+struct SpritePicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // 8-bit RGBA, the top row first
+    // Nine-slice borders in pixels of the picture (left, bottom, right, top); all 0: stretched whole.
+    float border[4] = {0, 0, 0, 0};
+    bool opaque = false;  // every pixel fully opaque
+    bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+};
+
 // A picture that sprite renderers draw: a pixel size, how many pixels make one world unit, and
 // the pivot (normalised, (0, 0) bottom-left, (0.5, 0.5) centre) that sits on the renderer's
 // position. Pixels are optional: without them the sprite is a placeholder drawn as a solid
@@ -29,6 +42,12 @@ struct Sprite {
     // The path Sprites shares it under ("Emoji/Heart"; "" for a sprite made in code): the window
     // draws some folders (emoji, bubble icons) as symbols rather than as a named rectangle.
     std::string path;
+    // Made by Sprites::Get to stand in for art (no PNG in the assets folder): the window looks
+    // for its picture. Sprites made in code (plain shapes, drawings) are never placeholders.
+    bool placeholder = false;
+    // Set by Sprites::PictureOf the first time the window asks (null: none was found).
+    std::shared_ptr<const SpritePicture> picture;
+    bool pictureLooked = false;
 
     bool hasPixels() const;
     // Size in world units at scale 1.
@@ -65,6 +84,15 @@ public:
     // a path takes this one.
     static void Add(const std::string& path, std::shared_ptr<Sprite> sprite);
     static bool Contains(const std::string& path);
+    // The picture of a placeholder sprite's path: "<path>.png" (with "<path>.border" for
+    // nine-slice borders) in the picture folder, looked up once per sprite. A placeholder without
+    // a picture logs one warning per path ("Sprites: no picture for <path>, drawing a
+    // placeholder"); other sprites have none and log nothing.
+    static const SpritePicture* PictureOf(Sprite& sprite);
+    // Where the pictures are: the build's rendered art (PARTYHOUSE_ART_DIR) unless set; empty
+    // goes back to that.
+    static void SetPictureFolder(const std::string& folder);
+    static std::string PictureFolder();
     // The stable placeholder colour of a name (opaque, mid saturation, light).
     static Color PlaceholderColor(const std::string& name);
 };

@@ -36,35 +36,20 @@ T Number(const Json& j, const char* key, T fallback) {
     return j[key].get<T>();
 }
 
-bool Inside(const std::vector<engine::Vector2>& poly, engine::Vector2 p) {
-    bool in = false;
-    for (size_t i = 0, k = poly.size() - 1; i < poly.size(); k = i++) {
-        const engine::Vector2 a = poly[i], b = poly[k];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-}
 }  // namespace
 
 std::shared_ptr<engine::Sprite> ClothesRaceData::Rasterise(const std::string& name,
                                                            const std::vector<engine::Vector2>& outline,
                                                            engine::Color color) {
+    // The shared sprite of the garment's path, without pixels of its own: the window draws its
+    // picture (assets/art/ClothesRace/<name>), or a square of its colour where there is none.
+    // Hits go by the outline, never by pixels.
     const int n = kSpritePixels;
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = name;
-    sprite->width = sprite->height = n;
-    sprite->pixelsPerUnit = static_cast<float>(n);
+    const std::string path = "ClothesRace/" + name;
+    engine::Sprites::Register(path, n, n, static_cast<float>(n));
+    std::shared_ptr<engine::Sprite> sprite = engine::Sprites::Get(path);
     sprite->placeholderColor = color;
-    sprite->pixels.assign(static_cast<size_t>(n * n), engine::Color32(0, 0, 0, 0));
-    const engine::Color32 fill(color);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const engine::Vector2 p{(static_cast<float>(x) + 0.5f) / static_cast<float>(n) - 0.5f,
-                                    (static_cast<float>(y) + 0.5f) / static_cast<float>(n) - 0.5f};
-            if (outline.size() >= 3 && Inside(outline, p)) sprite->pixels[static_cast<size_t>(y * n + x)] = fill;
-        }
     sprite->physicsShapes = {outline};
-    sprite->path = "ClothesRace/" + name;
     return sprite;
 }
 

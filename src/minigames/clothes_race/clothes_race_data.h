@@ -33,7 +33,7 @@ struct ClothesRaceData {
     // left out with an error line; a file that is missing or no JSON gives nothing.
     static ClothesRaceData Load();
     static ClothesRaceData FromJson(const nlohmann::ordered_json& json);
-    // The outline (inside -0.5..0.5 on both axes) filled with the colour on a clear square.
+    // A one-unit sprite of the garment (outline inside -0.5..0.5 on both axes) drawn from its picture.
     static std::shared_ptr<engine::Sprite> Rasterise(const std::string& name, const std::vector<engine::Vector2>& outline,
                                                      engine::Color color);
 };

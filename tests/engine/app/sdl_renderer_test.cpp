@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/png.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -499,6 +501,9 @@ TEST_F(SdlRendererTest, ASpriteWithPixelsShowsThemAndItsTextureGoesWithIt) {
 
 TEST_F(SdlRendererTest, EmojiAndIconSpritesAreSymbolsOfTheFontAndTheBubbleAnEllipse) {
     if (!OpenWithFont()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    // The stand-ins of sprites without a picture: an empty picture folder.
+    testsupport::TempDir noArt;
+    engine::Sprites::SetPictureFolder(noArt.str());
     TTF_Font* font = TTF_OpenFont(kFont, 32);
     ASSERT_NE(font, nullptr);
     for (const char* path : {"Emoji/Heart", "Emoji/Star", "Emoji/Music", "Emoji/Sun", "Emoji/Smile",
@@ -541,6 +546,35 @@ TEST_F(SdlRendererTest, EmojiAndIconSpritesAreSymbolsOfTheFontAndTheBubbleAnElli
     std::vector<int> rim = Pixel(rgba, 160, 63);  // the top of the outline, 27 pixels up
     EXPECT_LT(rim[0], 150);
     EXPECT_GT(rim[0], 0);
+}
+
+TEST_F(SdlRendererTest, AnEmojiOrBubbleWithAPictureDrawsThePictureRatherThanItsStandIn) {
+    if (!OpenWithFont()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    testsupport::TempDir art;
+    std::filesystem::create_directories(art.path() / "Emoji");
+    std::filesystem::create_directories(art.path() / "UI");
+    // Solid blue pictures: no glyph colour and no white ellipse can come from them.
+    std::vector<uint8_t> blue(2 * 2 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    ASSERT_TRUE(engine::Png::WriteFile((art.path() / "Emoji/Heart.png").string(), 2, 2, blue));
+    ASSERT_TRUE(engine::Png::WriteFile((art.path() / "UI/MindBubble.png").string(), 2, 2, blue));
+    engine::Sprites::SetPictureFolder(art.str());
+    MakeCamera(Color{0, 0, 0, 1});
+    // 5 x 5 units: the quad runs from 115 to 205 across and 45 to 135 down.
+    engine::Sprites::Register("Emoji/Heart", 500, 500);
+    GameObject* go = GameObject::Create("Heart");
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprites::Get("Emoji/Heart");
+    Step();
+    std::vector<uint8_t> rgba = Frame();
+    const std::vector<int> pictureBlue{0, 0, 255, 255};
+    EXPECT_EQ(Pixel(rgba, 117, 47), pictureBlue) << "the whole quad, corners too";
+    EXPECT_EQ(Pixel(rgba, 160, 90), pictureBlue);
+    engine::Sprites::Register("UI/MindBubble", 500, 300);
+    sr->sprite = engine::Sprites::Get("UI/MindBubble");
+    rgba = Frame();
+    EXPECT_EQ(Pixel(rgba, 160, 90), pictureBlue);
+    EXPECT_EQ(Pixel(rgba, 117, 65), pictureBlue) << "a picture, not the ellipse";
 }
 
 TEST_F(SdlRendererTest, LinesAreAsWideAsTheirWorldWidth) {
@@ -733,4 +767,39 @@ TEST_F(SdlRendererTest, AShineSweepsOverAnImageAndLeavesNothingBehind) {
     EXPECT_FALSE(image->material.HasFloat("_ShineLocation"));
     Step();
     EXPECT_EQ(Pixel(Frame(), 160, 90)[0], 0);
+}
+
+TEST_F(SdlRendererTest, AFilledImageShowsOnlyItsFilledPartFromItsOrigin) {
+    GameObject* canvasObject = GameObject::CreateWith<engine::RectTransform>("Canvas", nullptr);
+    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Bar", canvasObject->transform());
+    // Pixels 60 to 260 across and 40 to 140 down.
+    static_cast<engine::RectTransform*>(go->transform())->SetLayoutValues({0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0});
+    auto* image = go->AddComponent<engine::Image>();
+    image->sprite = engine::Sprite::CreateSolid("Bar", 100, 100, Color{1, 0, 0, 1});
+    image->type = engine::Image::Type::Filled;
+    struct Case {
+        engine::Image::FillMethod method;
+        int origin;
+        float amount;
+        bool shown[4];  // pixels (70, 90), (250, 90), (160, 50), (160, 130)
+    };
+    using M = engine::Image::FillMethod;
+    for (const Case& c : {Case{M::Horizontal, 0, 0.25f, {true, false, false, false}},
+                          Case{M::Horizontal, 1, 0.25f, {false, true, false, false}},
+                          Case{M::Vertical, 0, 0.3f, {false, false, false, true}},
+                          Case{M::Vertical, 1, 0.3f, {false, false, true, false}},
+                          Case{M::Horizontal, 0, 0, {false, false, false, false}},
+                          Case{M::Horizontal, 0, 1, {true, true, true, true}},
+                          Case{M::Radial360, 0, 0.1f, {true, true, true, true}}}) {
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->SetFillAmount(c.amount);
+        Step();
+        const std::vector<uint8_t> rgba = Frame();
+        const int points[4][2] = {{70, 90}, {250, 90}, {160, 50}, {160, 130}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Pixel(rgba, points[i][0], points[i][1])[0], c.shown[i] ? 255 : 0)
+                << static_cast<int>(c.method) << " from " << c.origin << " at " << c.amount << ", point " << i;
+    }
 }

@@ -317,4 +317,58 @@ TEST_F(SpriteRendererTest, SpritesUseArtFromTheAssetsFolderWhenThereIsSome) {
     EXPECT_TRUE(LogContains("Broken/Art.png is not a readable PNG"));
 }
 
+TEST_F(SpriteRendererTest, APictureGivesDetailButNeverTheSpritesSize) {
+    testsupport::TempDir art;
+    std::filesystem::create_directories(art.path() / "UI");
+    // 4 x 2, opaque but for one pixel; the sprite is registered at 300 x 100.
+    std::vector<uint8_t> rgba(4 * 2 * 4, 255);
+    rgba[3] = 0;
+    ASSERT_TRUE(engine::Png::WriteFile((art.path() / "UI/Panel.png").string(), 4, 2, rgba));
+    { std::ofstream(art.path() / "UI/Panel.border") << "1 0 1 0.5\n"; }
+    ASSERT_TRUE(engine::Png::WriteFile((art.path() / "UI/Wall.png").string(), 2, 2, std::vector<uint8_t>(16, 255)));
+    { std::ofstream(art.path() / "UI/Wall.border") << "1 1 1 1\n"; }  // does not fit 2 x 2
+    Sprites::SetPictureFolder(art.str());
+    Sprites::Register("UI/Panel", 300, 100);
+
+    auto panel = Sprites::Get("UI/Panel");
+    const engine::SpritePicture* picture = Sprites::PictureOf(*panel);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 4);
+    EXPECT_EQ(picture->height, 2);
+    EXPECT_FALSE(picture->opaque);
+    EXPECT_TRUE(picture->sliced());
+    EXPECT_EQ(picture->border[3], 0.5f);
+    // The scene's size, outline and solid look stay as registered.
+    EXPECT_EQ(panel->width, 300);
+    EXPECT_EQ(panel->height, 100);
+    EXPECT_FALSE(panel->hasPixels());
+    EXPECT_EQ(panel->physicsShapes[0][2], (Vector2{1.5f, 0.5f}));
+
+    const engine::SpritePicture* wall = Sprites::PictureOf(*Sprites::Get("UI/Wall"));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_TRUE(wall->opaque);
+    EXPECT_FALSE(wall->sliced());
+    EXPECT_TRUE(LogContains("the borders of UI/Wall do not fit its picture"));
+
+    // No picture: one warning per path, however often it is asked for; nothing for a sprite made
+    // in code or a path that would leave the folder.
+    auto bed = Sprites::Get("Room/Bed");
+    EXPECT_EQ(Sprites::PictureOf(*bed), nullptr);
+    EXPECT_EQ(Sprites::PictureOf(*bed), nullptr);
+    auto again = std::make_shared<Sprite>(*bed);
+    again->pictureLooked = false;
+    EXPECT_EQ(Sprites::PictureOf(*again), nullptr);
+    Sprite solid = *Sprite::CreateSolid("Solid", 10, 10, engine::Color::Red());
+    EXPECT_EQ(Sprites::PictureOf(solid), nullptr);
+    Sprite outside = *bed;
+    outside.pictureLooked = false;
+    outside.path = "../UI/Panel";
+    EXPECT_EQ(Sprites::PictureOf(outside), nullptr);
+    int warnings = 0;
+    for (const std::string& line : logLines())
+        warnings += line == "[warning] Sprites: no picture for Room/Bed, drawing a placeholder" ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(LogContains("no picture for Solid"));
+}
+
 }  // namespace
