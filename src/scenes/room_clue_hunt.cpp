@@ -293,11 +293,9 @@ void BuildLocks(World* world, Transform* room) {
 // The speaker on the back wall, left of the disco ball: a press switches the room's music, as the
 // music switch of the top bar does (the switch shows it).
 void BuildSpeaker(World* world, Transform* room) {
-    // A plain dark box until it has a picture of its own.
-    if (!engine::Sprites::Contains("Room/Speaker"))
-        engine::Sprites::Add("Room/Speaker", engine::Sprite::CreateSolid("", 80, 100, Color::White()));
+    engine::Sprites::Register("Room/Speaker", 80, 100);
     GameObject* go = Child("Speaker", room, {-1.9f, 5.2f, 7.8f});
-    AddSprite(go, "Room/Speaker", Color(0.25f, 0.22f, 0.35f, 1), -2);
+    AddSprite(go, "Room/Speaker", Color::White(), -2);
     go->AddComponent<engine::BoxCollider2D>()->SetSize({0.8f, 1.0f});
     // While the finger is down the speaker sinks a little.
     auto* curves = go->AddComponent<AnimationCurvesPrefab>();
