@@ -104,23 +104,31 @@ void BM_SaveBothImagesAgainstPlainEncode(benchmark::State& state) {
         state.SkipWithError("the first save did not read back");
         return;
     }
-    double saveSeconds = 0, encodeSeconds = 0;
+    // The pair as the game writes it: the first image leaves the folder flush to the second.
+    // "ratio" is against the library's default (thorough) encode, the goal's yardstick;
+    // "ratio_quick" against the quick encode the save uses, so the file handling shows apart.
+    double saveSeconds = 0, encodeSeconds = 0, quickSeconds = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        save->ConvertToImage();
+        save->ConvertToImage(false);
         save->ConvertToImage();
         auto t1 = Clock::now();
         benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba));
         benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba));
         auto t2 = Clock::now();
+        benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba, engine::Png::Effort::Quick));
+        benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba, engine::Png::Effort::Quick));
+        auto t3 = Clock::now();
         saveSeconds += std::chrono::duration<double>(t1 - t0).count();
         encodeSeconds += std::chrono::duration<double>(t2 - t1).count();
+        quickSeconds += std::chrono::duration<double>(t3 - t2).count();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["save_ms"] = saveSeconds / n * 1e3;
     state.counters["encode_ms"] = encodeSeconds / n * 1e3;
     state.counters["ratio"] = encodeSeconds > 0 ? saveSeconds / encodeSeconds : 0;
+    state.counters["ratio_quick"] = quickSeconds > 0 ? saveSeconds / quickSeconds : 0;
 }
 BENCHMARK(BM_SaveBothImagesAgainstPlainEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
 

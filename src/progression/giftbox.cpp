@@ -20,6 +20,7 @@
 #include "progression/item_spy_glass.h"
 #include "progression/items_display.h"
 #include "progression/popup_controller.h"
+#include "progression/vobble_capsule.h"
 #include "world/black_light_toggle.h"
 #include "world/saveable.h"
 #include "world/sound_controller.h"
@@ -33,9 +34,6 @@ const std::vector<int> Giftbox::bigGifts{1, 3, 9, 12};
 const std::vector<int> Giftbox::smallGifts{4, 5};
 
 namespace {
-
-// The capsule stands a little above the floor, at the gift's place.
-constexpr float kCapsuleHeight = 3.77f;
 
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -198,7 +196,7 @@ void Giftbox::OpenEyeSpy() {
     if (world) {
         const engine::Vector3 p = transform()->position();
         engine::GameObject* capsule =
-            engine::Instantiate(world->prefabCapsule, {p.x, kCapsuleHeight, p.z},
+            engine::Instantiate(world->prefabCapsule, {p.x, VobbleCapsule::kHeight, p.z},
                                 engine::Quaternion::Identity(), world->gameParent.Get());
         if (capsule) {
             capsule->AddComponent<Saveable>()->key = "EyeSpy";

@@ -80,6 +80,8 @@ void LockAreaController::UnlockAllArea() {
 void LockAreaController::IncreaseRoomWidth(float left, float right) {
     roomWidthLeft = std::max(roomWidthLeft, left);
     roomWidthRight = std::max(roomWidthRight, right);
+    // A lock that opens as the house starts may do so after the room has taken its width.
+    if (World* world = World::instance.Get()) world->RaiseRoomWidth(roomWidthLeft, roomWidthRight);
     for (const auto& h : lockedAreas)
         if (LockedArea* lock = h.Get(); lock && !lock->IsUnlocked()) lock->TryActivateLock();
 }

@@ -13,6 +13,7 @@ list(APPEND GAME_SOURCES
   progression/zuzu_ball_anim_controller.cpp
   progression/item_spy_glass.cpp
   progression/item_behaviour.cpp
+  progression/item_speaker.cpp
   progression/clue_item.cpp
   progression/vobble_capsule.cpp
   progression/hint.cpp

@@ -36,6 +36,8 @@ class ZuzuBall;
 class VobbleCapsule : public engine::Component {
 public:
     enum class CapsuleAnimationNames { JumpRight = 0, JumpLeft = 1, JumpMid = 2 };
+    // The height the capsule stands at, where its gift opened it and at every room load after.
+    static constexpr float kHeight = 3.77f;
 
     // A spot a thrown ball lands on: the capsule animation that throws it there, and whether a ball
     // stands on it. Balls from elsewhere carry a default record.
@@ -82,7 +84,7 @@ public:
     engine::Handle<engine::GameObject> spawnBallParticle;
     // Where each throw animation puts the ball, from the capsule, and how long the flight takes (its
     // "SpawnBall" event comes at the end).
-    std::vector<engine::Vector3> throwTargets = {{3.75f, -4.4f, 0}, {-3.75f, -4.4f, 0}, {0, -4.9f, 0}};
+    std::vector<engine::Vector3> throwTargets = {{3.75f, -4.17f, 0}, {-3.75f, -4.17f, 0}, {0, -4.67f, 0}};
     float throwSeconds = 0.9f;
     bool doorsOpened = false;
     bool doorsAnimStarted = false;

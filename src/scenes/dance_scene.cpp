@@ -37,6 +37,10 @@
 #include "scenes/minigame_ui.h"
 #include "scenes/popup_templates.h"
 #include "scenes/debug_console_scene.h"
+#include "world/lights/background_effects.h"
+#include "world/lights/blinking_light.h"
+#include "world/lights/fade_in_out_loop.h"
+#include "world/lights/lights_controller.h"
 
 namespace game {
 namespace {
@@ -106,27 +110,81 @@ DancingAnimationController* Dancer(const std::string& name, engine::Vector3 at, 
     return dancer;
 }
 
-// A popup card with its title, its result line and its buttons.
-PopupController* Popup(const std::string& name, engine::Transform* parent, Popups kind, const std::string& title,
-                       const std::vector<std::pair<std::string, std::function<void()>>>& buttons) {
-    GameObject* go = CreateUi(name, parent);
-    Place(go, {0.5f, 0.5f}, {1000, 620});
-    AddImage(go, "UI/PopupCard");
-    GameObject* line = CreateUi("Result", go->transform());
-    Place(line, {0.5f, 0.6f}, {900, 120});
-    AddLabel(line, "", 48);
-    GameObject* head = CreateUi("Title", go->transform());
-    Place(head, {0.5f, 0.85f}, {900, 120});
-    AddLabel(head, title, 64);
-    const float step = 1.0f / static_cast<float>(buttons.size() + 1);
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        GameObject* b = CreateButton(buttons[i].first, go->transform(), "UI/PopupButton", buttons[i].first, buttons[i].second);
-        Place(b, {step * static_cast<float>(i + 1), 0.2f}, {280, 120});
+// A flat white picture of one world unit, tinted by its renderer (the backdrop takes the colour
+// steps of the beat).
+std::shared_ptr<engine::Sprite> WhiteSprite() {
+    auto sprite = engine::Sprite::CreateSolid("Backdrop", 4, 4, Color::White(), 4);
+    sprite->pixels.assign(16, engine::Color32{255, 255, 255, 255});
+    return sprite;
+}
+
+GameObject* StageSprite(const std::string& name, engine::Transform* parent, const std::string& sprite,
+                        engine::Vector3 at, engine::Vector2 scale, int order) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(at);
+    go->transform()->SetLocalScale({scale.x, scale.y, 1});
+    auto* look = go->AddComponent<engine::SpriteRenderer>();
+    look->sprite = engine::Sprites::Get(sprite);
+    look->sortingOrder = order;
+    return go;
+}
+
+// The stage's lights: the backdrop steps through its colours with the beat, the lamps along the
+// stage's edge blink from the first tap (faster outside the patterns), the beams over the stage fade
+// in for freestyle and out after it, and two glows take turns while freestyle lasts.
+void BuildStageLights(PatternController* patterns) {
+    if (!engine::Sprites::Contains("Dance/Backdrop")) engine::Sprites::Add("Dance/Backdrop", WhiteSprite());
+    GameObject* backdrop = StageSprite("Backdrop", nullptr, "Dance/Backdrop", {0, 0, 9}, {20, 12}, -10);
+    auto* beat = backdrop->AddComponent<BackgroundEffects>();
+    auto* backLook = backdrop->GetComponent<engine::SpriteRenderer>();
+    backLook->color = beat->colors.back();
+    beat->background = backLook;
+
+    // The house's party lamp, at the house's size.
+    engine::Sprites::Register("Room/PartyLamp", 50, 50);
+    GameObject* lamps = GameObject::Create("StageLamps");
+    const Color lampColors[] = {Color(1, 0.4f, 0.8f, 1), Color(0.4f, 0.9f, 1, 1), Color(1, 0.9f, 0.3f, 1),
+                                Color(0.6f, 1, 0.5f, 1)};
+    constexpr int kLamps = 8;
+    for (int i = 0; i < kLamps; ++i) {
+        const float x = -7.7f + 2.2f * static_cast<float>(i);
+        GameObject* lamp = StageSprite("Lamp" + std::to_string(i), lamps->transform(), "Room/PartyLamp",
+                                       {x, -3.8f, 4}, {0.8f, 0.8f}, -4);
+        auto* blink = lamp->AddComponent<BlinkingLight>();
+        blink->color = lampColors[i % 4];
+        blink->startTime = 0.25f * static_cast<float>(i % 4);
+        patterns->bottomLights.emplace_back(blink);
     }
-    auto* popup = go->AddComponent<PopupController>();
-    popup->popupType = kind;
-    go->SetActive(false);
-    return popup;
+
+    // The house's spotlight picture, hanging from its top edge as it does there.
+    engine::Sprites::Register("Room/Spotlight", 160, 650, 100, {0.5f, 1});
+    GameObject* beams = GameObject::Create("StageLights");
+    auto* lights = beams->AddComponent<LightsController>();
+    for (const float x : {-5.5f, 0.0f, 5.5f}) {
+        GameObject* beam = StageSprite("Beam", beams->transform(), "Room/Spotlight", {x, 5.2f, 6}, {1.2f, 1.1f}, -6);
+        beam->transform()->SetLocalEulerAngles({0, 0, x * 3});
+        auto* look = beam->GetComponent<engine::SpriteRenderer>();
+        look->color = Color(1, 1, 1, 0);
+        lights->lights.emplace_back(look);
+    }
+    beams->SetActive(false);
+    patterns->lights = lights;
+    patterns->alwaysLightsOn = false;
+
+    // The glows fade in and out one after the other, and hold still outside freestyle.
+    GameObject* first = StageSprite("GlowLeft", nullptr, "Dance/NewMoveSparkle", {-3.5f, 2.8f, 7}, {1.4f, 1.4f}, -7);
+    GameObject* second = StageSprite("GlowRight", nullptr, "Dance/NewMoveSparkle", {3.5f, 2.8f, 7}, {1.4f, 1.4f}, -7);
+    for (GameObject* glow : {first, second}) {
+        auto* loop = glow->AddComponent<FadeInOutLoop>();
+        loop->spriteRenderer = glow->GetComponent<engine::SpriteRenderer>();
+        loop->spriteRenderer->color = Color(1, 1, 1, 0);
+        loop->inRestMode = true;
+        loop->timeOut = 0.4f;
+        loop->fadeInDuration = 0.3f;
+        loop->fadedOutTimeout = 0.1f;
+        loop->nextImage = glow == first ? second : first;
+    }
+    second->SetActive(false);
 }
 
 template <class Fn>
@@ -180,6 +238,7 @@ void BuildDanceScene(engine::Scene&) {
     patterns->levelTargets = {5, 7, 9};
     patterns->maxConsecativeDupes = 1;
     patterns->restModeNames = {"Freestyle!", "Dance Party!", "Show Time!"};
+    BuildStageLights(patterns);
 
     auto* clock = GameObject::Create("DanceTimer")->AddComponent<DanceTimer>();
     clock->danceGameController = game;
@@ -233,15 +292,38 @@ void BuildDanceScene(engine::Scene&) {
     patterns->leftButtonsContainer = Rt(left);
     patterns->rightButtonsContainer = Rt(right);
     patterns->buttonContainer = left;
+    // The moves a freestyle unlocks carry an effect of their own.
+    GameObject* moveEffect = WorldEffect("NewMoveEffect", Color(0.5f, 0.9f, 1, 1), false);
     for (int i = 0; i < kMoveCount; ++i) {
         const bool onLeft = kColumn[i] == 0;
         const int row = kRow[i];
         const std::string sprite = std::string("Dance/Move/") + kMoves[i];
         GameObject* button = CreateButton(std::string("Move_") + kMoves[i], (onLeft ? left : right)->transform(),
-                                          sprite, "", [hh, i] {
-                                              if (ActionClickHandler* a = hh.Get()) a->OnButtonClicked(i);
-                                          });
+                                          sprite, "", [] {});
         Place(button, {0.5f, 1}, {190, 190}, {0, -110 - 210.0f * static_cast<float>(row)});
+        // A white flash over the button on each tap.
+        GameObject* flash = CreateUi("TapFlash", button->transform());
+        Stretch(flash);
+        auto* flashImage = flash->AddComponent<engine::Image>();
+        flashImage->color = Color(1, 1, 1, 0);
+        flashImage->raycastTarget = false;
+        engine::Handle<PatternFade> fade(flash->AddComponent<PatternFade>());
+        engine::Handle<SpecialEffectButton> special;
+        if (i >= 4) {
+            auto* effect = button->AddComponent<SpecialEffectButton>();
+            effect->effectPrefab = moveEffect;  // its handler it finds in the scene
+            special = effect;
+        }
+        button->GetComponent<engine::Button>()->onClick.AddListener([hh, special, fade, i] {
+            if (PatternFade* f = fade.Get()) {
+                f->StopAllRoutines();
+                f->StartRoutine(f->Fade(0.8f, 0));
+            }
+            if (SpecialEffectButton* s = special.Get())
+                s->OnButtonClick(i);
+            else if (ActionClickHandler* a = hh.Get())
+                a->OnButtonClicked(i);
+        });
         patterns->buttonImages.emplace_back(button->GetComponent<engine::Image>());
         handler->actionButtons.emplace_back(button);
     }
@@ -420,13 +502,10 @@ void BuildDanceScene(engine::Scene&) {
     game->pauseButton = pauseButton;
     pausePanel->transform()->SetAsLastSibling();
 
-    game->watchAdPopUp = Popup("WatchAdToContinue", root, Popups::WatchAdToContinue, "Keep dancing?",
-                               {{"Watch Ad", On(h, [](DanceGameController& c) { c.ShowAd(); })},
-                                {"No thanks", On(h, [](DanceGameController& c) { c.UserHideWatchAdPopUp(); })}});
-    game->noAdsPopUp = Popup("ContinueFree", root, Popups::WatchAdToContinue, "Keep dancing?",
-                             {{"Continue", On(h, [](DanceGameController& c) { c.ShowAd(); })},
-                              {"No thanks", On(h, [](DanceGameController& c) { c.UserHideWatchAdPopUp(); })}});
-    // The result screen of the popup system (its buttons reach this game's controller).
+    // The continue offers and the result screen of the popup system (their buttons reach this game's
+    // controller).
+    game->watchAdPopUp = BuildContinueOffer(root, game, false);
+    game->noAdsPopUp = BuildContinueOffer(root, game, true);
     GameObject* lost = BuildPopup(Popups::Lose, root);
     lost->SetActive(false);
     game->loosePopUp = lost->GetComponent<PopupController>();

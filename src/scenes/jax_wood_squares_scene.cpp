@@ -31,6 +31,7 @@
 #include "minigames/quiz/jax_wood_squares_lights.h"
 #include "minigames/quiz/jax_wood_squares_transitions.h"
 #include "progression/popup_controller.h"
+#include "scenes/popup_templates.h"
 #include "world/global_message.h"
 #include "world/global_variables.h"
 #include "world/sound_controller.h"
@@ -114,127 +115,25 @@ std::function<void()> Quiz(engine::Handle<JaxWoodSquaresController> quiz,
     };
 }
 
-// The quiz's result screens until the popup system's templates come: a PopupController that
-// writes the result into its texts.
-class QuizResultPopup : public PopupController {
-public:
-    engine::Handle<engine::Text> scoreText;
-    engine::Handle<engine::Text> highscoreText;
-    engine::Handle<engine::Text> coinsText;
-    engine::Handle<engine::Button> btnDoubleCoins;
-
-    void InitPopupData(const RewardData* data) override {
-        if (!data) return;
-        if (engine::Text* t = scoreText.Get()) t->text = fmt::format("SCORE {}", data->score);
-        if (engine::Text* t = highscoreText.Get())
-            t->text = fmt::format("BEST {}", std::max(data->highscore, data->score));
-        if (engine::Text* t = coinsText.Get()) t->text = std::to_string(data->coinsCollected);
-        JaxWoodSquaresController* quiz = JaxWoodSquaresController::instance.Get();
-        const bool adsOff = Kelvanto::AdServices::state == Kelvanto::AdServices::STATE_DISABLED;
-        if (engine::Button* b = btnDoubleCoins.Get())
-            b->gameObject()->SetActive(quiz && !quiz->doubledCoins && !adsOff);
-    }
-    // After the double-coins ad: the button goes and the coins read multiplied.
-    void Doubled() {
-        if (engine::Button* b = btnDoubleCoins.Get()) b->gameObject()->SetActive(false);
-        engine::Text* t = coinsText.Get();
-        if (!t) return;
-        int n = 0;
-        try {
-            n = std::stoi(t->text);
-        } catch (const std::exception&) {
-            n = 0;
-        }
-        const float m = GlobalVariables::GetDoubleCoinsMultipler(n);
-        t->text =
-            std::to_string(std::clamp(static_cast<int>(m * static_cast<float>(n)),
-                                      GlobalVariables::MIN_COINS_VALUE, GlobalVariables::MAX_COINS_VALUE));
-    }
-};
-
-// The extra-heart offer until the popup system's templates come: watch an ad for two hearts, or
-// let it go. No ad available: the toast, and the offer stays open.
-class QuizHeartOffer : public PopupController {
-public:
-    bool adRunning = false;
-    void Watch() {
-        PlayClick();
-        if (adRunning) return;  // taken once
-        engine::Handle<QuizHeartOffer> self(this);
-        adRunning =
-            Kelvanto::AdServices::ShowAd(Kelvanto::AdLocation::KEYWORD_PURCHASE_LIVE, [self](bool success) {
-                QuizHeartOffer* offer = self.Get();
-                if (!offer) return;
-                offer->adRunning = false;
-                JaxWoodSquaresController* quiz = JaxWoodSquaresController::instance.Get();
-                if (!success) {
-                    if (quiz) quiz->CloseAdPopup();  // closes this offer
-                    return;
-                }
-                if (quiz) quiz->AdHP();
-                offer->Close();
-            });
-        if (!adRunning) GlobalMessage::Show();
-    }
-    void Decline() {
-        if (adRunning) return;
-        PlayClick();
-        if (JaxWoodSquaresController* quiz = JaxWoodSquaresController::instance.Get()) quiz->CloseAdPopup();
-    }
-};
-
-GameObject* CreateCard(const std::string& name, Transform* parent, const std::string& title) {
-    GameObject* popup = CreateUi(name, parent);
-    Stretch(popup);
-    popup->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0);  // takes the touches around the card
-    GameObject* card = CreateUi("Card", popup->transform());
-    Centre(card, {1000, 760}, {0, 0});
-    AddImage(card, "UI/PopupCard", true);
-    GameObject* heading = CreateUi("Title", card->transform());
-    Place(heading, {0.5f, 1}, {900, 120}, {0, -90});
-    AddText(heading, title, 72);
-    return popup;
-}
-
-GameObject* CardOf(GameObject* popup) { return popup->transform()->GetChild(0)->gameObject(); }
-
-engine::Text* CardText(GameObject* card, const std::string& name, Vector2 offset, int size,
-                       const std::string& text = "") {
-    GameObject* go = CreateUi(name, card->transform());
-    Centre(go, {900, 90}, offset);
-    return AddText(go, text, size);
-}
-
-QuizResultPopup* CreateResultPopup(const std::string& name, Transform* parent, Popups kind,
-                                   const std::string& title, engine::Handle<JaxWoodSquaresController> quiz,
-                                   engine::Text** endText) {
-    GameObject* popupObject = CreateCard(name, parent, title);
-    GameObject* card = CardOf(popupObject);
-    auto* popup = popupObject->AddComponent<QuizResultPopup>();
-    popup->popupType = kind;
-    *endText = CardText(card, "EndText", {0, 170}, 64);
+// A result screen of the popup system for the quiz: its title, and under the card the stamped end
+// text (hidden until the game ends; the stage's title bar comes down over the top). The corner X is not used: a result screen goes by Home or
+// Again, never leaving the stage dimmed with no way on.
+PopupController* ResultPopup(const std::string& name, Transform* parent, Popups kind, const std::string& title,
+                             engine::Text** endText) {
+    GameObject* root = BuildPopup(kind, parent);
+    root->name = name;
+    root->SetActive(false);
+    Transform* card = root->transform()->Find("Card");
+    if (Transform* heading = card->Find("Title")) heading->gameObject()->GetComponent<engine::Text>()->text = title;
+    if (Transform* x = card->Find("Close")) x->gameObject()->SetActive(false);
+    GameObject* stamp = CreateUi("EndText", card);
+    Place(stamp, {0.5f, 0}, {1000, 120}, {0, -90});
+    *endText = AddText(stamp, "", 80, Color(0.95f, 0.3f, 0.45f, 1));
     (*endText)->richText = true;
-    (*endText)->gameObject()->SetActive(false);
-    popup->scoreText = CardText(card, "Score", {0, 60}, 48);
-    popup->highscoreText = CardText(card, "Highscore", {0, -10}, 40);
-    GameObject* coins = CreateUi("Coins", card->transform());
-    Centre(coins, {400, 100}, {0, -100});
-    AddImage(coins, "UI/CoinsPanel");
-    popup->coinsText = AddLabel(coins, "CoinsText", "0", 56);
-    engine::Handle<QuizResultPopup> self(popup);
-    CreateButton("Home", card->transform(), "UI/HomeButton", "HOME", {0.5f, 0.5f}, {220, 140}, {-250, -250},
-                 Quiz(quiz, [](JaxWoodSquaresController& c) { c.ExitGame(false); }));
-    CreateButton("Restart", card->transform(), "UI/RestartButton", "AGAIN", {0.5f, 0.5f}, {220, 140},
-                 {0, -250}, Quiz(quiz, [](JaxWoodSquaresController& c) { c.Restart(); }));
-    popup->btnDoubleCoins =
-        CreateButton("DoubleCoins", card->transform(), "UI/DoubleCoinsButton", "X2", {0.5f, 0.5f}, {220, 140},
-                     {250, -250}, Quiz(quiz, [self](JaxWoodSquaresController& c) {
-                         c.DoubleCoins(true, [self] {
-                             if (QuizResultPopup* p = self.Get()) p->Doubled();
-                         });
-                     }));
-    popupObject->SetActive(false);
-    return popup;
+    (*endText)->outline = true;
+    (*endText)->outlineColor = Color::White();
+    stamp->SetActive(false);
+    return root->GetComponent<PopupController>();
 }
 
 std::vector<SpeechBubble> Lines(std::initializer_list<std::pair<const char*, float>> lines,
@@ -558,19 +457,19 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
                      p->transform()->SetAsLastSibling();
                  });
 
-    // The result screens and the extra-heart offer.
+    // The result screens and the extra-heart offer, from the popup system's templates (their
+    // buttons reach this controller when they open).
     engine::Text* winText = nullptr;
     engine::Text* loseText = nullptr;
-    QuizResultPopup* win =
-        CreateResultPopup("WinPopup", canvas, Popups::Win, "YOU WON!", quizHandle, &winText);
-    QuizResultPopup* lose =
-        CreateResultPopup("LosePopup", canvas, Popups::Lose, "GAME OVER", quizHandle, &loseText);
+    PopupController* win = ResultPopup("WinPopup", canvas, Popups::Win, "YOU WON!", &winText);
+    PopupController* lose = ResultPopup("LosePopup", canvas, Popups::Lose, "GAME OVER", &loseText);
     quiz->winPopUp = win;
     quiz->loosePopUp = lose;
     quiz->gameWinText = winText;
     quiz->gameEndText = loseText;
-    hp->textCoins = win->coinsText;
-    hp->endPosTransf = win->coinsText->transform();
+    // The hearts left at a win fly as coins into the win screen's coins.
+    hp->textCoins = win->coinsCollected;
+    if (engine::Text* coins = win->coinsCollected.Get()) hp->endPosTransf = coins->transform();
     GameObject* coin = CreateUi("FlyingCoin", canvas);
     Place(coin, {0, 1}, {80, 80}, {100, -100});
     AddImage(coin, "UI/Coin");
@@ -582,21 +481,24 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
     coinsFx->SetActive(false);
     hp->coinsFX = coinsFx;
 
-    GameObject* offerObject = CreateCard("GetHPPopup", canvas, "TWO MORE HEARTS?");
-    auto* offer = offerObject->AddComponent<QuizHeartOffer>();
-    offer->popupType = Popups::GetHP;
-    GameObject* offerCard = CardOf(offerObject);
-    CardText(offerCard, "Text", {0, 40}, 48, "Watch a video for two more hearts!");
-    engine::Handle<QuizHeartOffer> offerHandle(offer);
-    CreateButton("WatchAd", offerCard->transform(), "UI/WatchAdButton", "WATCH", {0.5f, 0.5f}, {260, 140},
-                 {-170, -220}, [offerHandle] {
-                     if (QuizHeartOffer* o = offerHandle.Get()) o->Watch();
-                 });
-    CreateButton("NoThanks", offerCard->transform(), "UI/CloseButton", "NO", {0.5f, 0.5f}, {260, 140},
-                 {170, -220}, [offerHandle] {
-                     if (QuizHeartOffer* o = offerHandle.Get()) o->Decline();
-                 });
+    GameObject* offerObject = BuildPopup(Popups::GetHP, canvas);
+    offerObject->name = "GetHPPopup";
     offerObject->SetActive(false);
+    auto* offer = offerObject->GetComponent<PopupController>();
+    // Its main button shows the ad; letting the offer go (the corner X) is the losing end.
+    if (Transform* x = offerObject->transform()->Find("Card/Close")) {
+        engine::Handle<PopupController> offerHandle(offer);
+        auto* button = x->gameObject()->GetComponent<engine::Button>();
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([offerHandle] {
+            PopupController* o = offerHandle.Get();
+            if (!o || o->closed() || o->adState == AdState::Show) return;
+            if (JaxWoodSquaresController* c = JaxWoodSquaresController::instance.Get())
+                c->CloseAdPopup();  // closes the offer
+            else
+                o->Close();
+        });
+    }
     quiz->getHPPopup = offer;
 
     // The questions, read from the table when the scene wakes.

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "minigames/framework/base_minigame_controller.h"
 #include "progression/continue_for_ad_popup_animations.h"
 #include "progression/speed_up_timer.h"
 #include "progression/trophy_for_pop_up.h"
@@ -267,6 +268,43 @@ engine::Prefab PopupTemplate(Popups kind) {
 
 engine::GameObject* BuildPopup(Popups kind, engine::Transform* parent) {
     return engine::Instantiate(PopupTemplate(kind), parent, false);
+}
+
+}  // namespace game
+
+namespace game {
+
+PopupController* BuildContinueOffer(engine::Transform* parent, BaseMinigameController* game, bool free) {
+    GameObject* root = BuildPopup(Popups::WatchAdToContinue, parent);
+    auto* popup = root->GetComponent<PopupController>();
+    engine::Handle<BaseMinigameController> h(game);
+    Transform* card = root->transform()->Find("Card");
+    // The watch button continues; the corner X declines, which brings the lost popup (a plain
+    // destroy would leave the game on its dim with nothing to press).
+    if (engine::Button* watch = popup->btnWatchAd.Get()) {
+        watch->onClick.RemoveAllListeners();
+        watch->onClick.AddListener([h] {
+            if (BaseMinigameController* c = h.Get()) c->ShowAd();
+        });
+        if (free) {
+            // Ads are off: the same button continues at once, so it is no ad object.
+            popup->adsObjects.clear();
+            watch->gameObject()->SetActive(true);
+            if (auto* caption = watch->gameObject()->GetComponentInChildren<engine::Text>()) caption->text = "Continue";
+        }
+    }
+    if (Transform* x = card ? card->Find("Close") : nullptr)
+        if (auto* decline = x->gameObject()->GetComponent<engine::Button>()) {
+            decline->onClick.RemoveAllListeners();
+            decline->onClick.AddListener([h] {
+                if (BaseMinigameController* c = h.Get()) c->UserHideWatchAdPopUp();
+            });
+        }
+    if (free)
+        if (Transform* message = card ? card->Find("Message") : nullptr)
+            if (auto* text = message->gameObject()->GetComponent<engine::Text>()) text->text = "Go on playing for free";
+    root->SetActive(false);
+    return popup;
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@ class Transform;
 
 namespace game {
 
+class BaseMinigameController;
+
 // The popup of each kind as the scenes place it: a full-screen root with its PopupController, and a
 // centred card whose first child's first child is the card's main number (the coins of a bonus-coins
 // popup, which World::CreatePopup writes). Every kind has its main button (ButtonPress) and the
@@ -22,5 +24,9 @@ engine::Prefab PopupTemplate(Popups kind);
 // A copy of the kind's popup under `parent` (a canvas's transform, or a transform under it), opened
 // as it is made; its PopupController is on the returned object.
 engine::GameObject* BuildPopup(Popups kind, engine::Transform* parent);
+// A minigame's continue offer (kind WatchAdToContinue) under `parent`, hidden until the game shows
+// it: its watch button asks `game` for the continue (ShowAd), its corner X declines
+// (UserHideWatchAdPopUp). `free`: the offer made while ads are off, whose button continues at once.
+PopupController* BuildContinueOffer(engine::Transform* parent, BaseMinigameController* game, bool free);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "scenes/room_clue_hunt.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -19,11 +20,16 @@
 #include "progression/clue_item.h"
 #include "progression/games_manager.h"
 #include "progression/hint_manager.h"
+#include "progression/item_speaker.h"
 #include "progression/item_spy_glass.h"
 #include "progression/lock_area_controller.h"
 #include "progression/minigame_selection.h"
 #include "progression/vobble_capsule.h"
+#include "engine/core/log.h"
+#include "engine/ui/toggle.h"
+#include "world/animation_curves_prefab.h"
 #include "world/manual_loading.h"
+#include "world/ui_animated_button.h"
 #include "world/world.h"
 
 namespace game {
@@ -217,11 +223,18 @@ void BuildLocks(World* world, Transform* room) {
         float x;
         int previous;  // index into this table, -1 none
     };
-    // The widths an open area allows stay within what the room's furniture gives it at that point
-    // (its first width, 29 left and 19 right): the furniture gifts widen the room themselves.
-    const Lock locks[] = {{Area::GLAMN_AREA, 1, 29, 0, -25, -1},    {Area::KITCHEN_AREA, 2, 29, 0, -31, 0},
-                          {Area::BEDROOM_AREA, 4, 29, 0, -41, 1},   {Area::PATIO_AREA, 6, 0, 19, 16, -1},
-                          {Area::POOL_AREA, 8, 0, 19, 56, 3},       {Area::EGG_CHAIR_AREA, 10, 0, 19, 91, 4}};
+    // Each lock stands inside the room as it is before its area opens; opening it moves the room's
+    // edge out to its width, where the next lock of that side shows. The widest areas end at the
+    // floor's edges (50 each side of the middle).
+    const Lock locks[] = {{Area::GLAMN_AREA, 1, 35, 0, -25, -1},    {Area::KITCHEN_AREA, 2, 45, 0, -31, 0},
+                          {Area::BEDROOM_AREA, 4, 50, 0, -41, 1},   {Area::PATIO_AREA, 6, 0, 37, 16, -1},
+                          {Area::POOL_AREA, 8, 0, 45, 34, 3},       {Area::EGG_CHAIR_AREA, 10, 0, 50, 42, 4}};
+    // The progress bar and its fill, which grows from its left end.
+    if (!engine::Sprites::Contains("Room/LockProgress"))
+        engine::Sprites::Add("Room/LockProgress", engine::Sprite::CreateSolid("", 100, 14, Color::White()));
+    if (!engine::Sprites::Contains("Room/LockProgressFill"))
+        engine::Sprites::Add("Room/LockProgressFill",
+                             engine::Sprite::CreateSolid("", 90, 8, Color::White(), 100, {0, 0.5f}));
     std::vector<LockedArea*> made;
     for (const Lock& l : locks) {
         const std::string name = LockAreaController::AreaName(l.area);
@@ -239,9 +252,18 @@ void BuildLocks(World* world, Transform* room) {
         GameObject* arc = Child("Arc", look->transform(), {0, 0, -0.01f});
         arc->transform()->SetLocalScale({0.8f, 0.8f, 1});
         auto* arcSprite = AddSprite(arc, "Room/LockArc", Color(0.3f, 0.9f, 0.4f, 1), 4);
+        // Under the lock, a bar of the furniture handed out so far against the lock's threshold.
+        GameObject* bar = Child("ProgressBar", look->transform(), {0, -0.8f, -0.01f});
+        AddSprite(bar, "Room/LockProgress", Color(0.15f, 0.12f, 0.25f, 0.85f), 4);
+        GameObject* fill = Child("Fill", bar->transform(), {-0.45f, 0, -0.01f});
+        AddSprite(fill, "Room/LockProgressFill", Color(0.3f, 0.9f, 0.4f, 1), 5);
+        auto* progress = look->AddComponent<LockedAreaProgressBar>();
+        progress->progressBar = fill->transform();
         look->SetActive(false);
-        GameObject* part = Child("Part_" + name, room, {l.x + (l.left > 0 ? -6.0f : 6.0f), -0.6f, 6});
-        part->transform()->SetLocalScale({8, 1, 1});
+        // The room part behind the lock: from the lock out to the area's edge.
+        const float edge = l.left > 0 ? -l.left : l.right;
+        GameObject* part = Child("Part_" + name, room, {(l.x + edge) / 2, -0.6f, 6});
+        part->transform()->SetLocalScale({std::fabs(edge - l.x), 1, 1});
         auto* partSprite = part->AddComponent<engine::SpriteRenderer>();
         partSprite->sortingOrder = -90;
         auto* partLoading = part->AddComponent<ManualLoading>();
@@ -259,11 +281,45 @@ void BuildLocks(World* world, Transform* room) {
         lock->lockLoading = loading;
         lock->mapPartsToUnlock = {partLoading};
         if (l.previous >= 0) lock->thisUnlockedAfter = made[static_cast<size_t>(l.previous)];
+        progress->lockedArea = lock;
         made.push_back(lock);
         controller->lockedAreas.emplace_back(lock);
     }
     if (!engine::Sprites::Contains("Room/LockArc"))
         engine::Sprites::Add("Room/LockArc", engine::Sprite::CreateSolid("", 100, 100, Color::White()));
+
+}
+
+// The speaker on the back wall, left of the disco ball: a press switches the room's music, as the
+// music switch of the top bar does (the switch shows it).
+void BuildSpeaker(World* world, Transform* room) {
+    // A plain dark box until it has a picture of its own.
+    if (!engine::Sprites::Contains("Room/Speaker"))
+        engine::Sprites::Add("Room/Speaker", engine::Sprite::CreateSolid("", 80, 100, Color::White()));
+    GameObject* go = Child("Speaker", room, {-1.9f, 5.2f, 7.8f});
+    AddSprite(go, "Room/Speaker", Color(0.25f, 0.22f, 0.35f, 1), -2);
+    go->AddComponent<engine::BoxCollider2D>()->SetSize({0.8f, 1.0f});
+    // While the finger is down the speaker sinks a little.
+    auto* curves = go->AddComponent<AnimationCurvesPrefab>();
+    curves->animationCurves = {engine::AnimationCurve::EaseInOut(0, 0, 1, 1)};
+    auto* button = go->AddComponent<UIAnimatedButton>();
+    button->curvesPrefab = go;
+    button->selectedCurve = curves->animationCurves.front();
+    button->amplitude = -0.15f;
+    auto* speaker = go->AddComponent<ItemSpeaker>();
+    speaker->btn = button;
+    engine::Handle<World> h(world);
+    speaker->onClick.AddListener([h] {
+        World* w = h.Get();
+        engine::Toggle* music = w ? w->toggleMusic.Get() : nullptr;
+        if (!music) return;
+        // The speaker plays its own click.
+        const bool quiet = w->skipSound;
+        w->skipSound = true;
+        music->SetIsOn(!music->isOn());
+        w->skipSound = quiet;
+        engine::Log::Info(std::string("World: the speaker turns the music ") + (music->isOn() ? "on" : "off"));
+    });
 }
 
 GameObject* CreateUi(const std::string& name, Transform* parent) {
@@ -299,6 +355,7 @@ void BuildRoomClueHunt(World* world, Transform* room) {
     BuildClues(world, room);
     BuildMagnifier(world, room);
     BuildLocks(world, room);
+    BuildSpeaker(world, room);
     GameObject::Create("HintManager")->AddComponent<HintManager>();
 }
 

@@ -17,4 +17,5 @@ list(APPEND GAME_SOURCES
 )
 list(APPEND GAME_SOURCES
   scenes/debug_console_scene.cpp
+  scenes/canvas_helpers.cpp
 )

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/process_state.h"
 #include "engine/physics/physics2d.h"
+#include "progression/clue_item.h"
 #include "world/camera_movement.h"
 #include "world/furniture/collideable.h"
 #include "world/house_context.h"
@@ -70,13 +71,14 @@ void InputManager::Dispatch(const engine::Touch& platformTouch) {
     if (cam) {
         engine::Vector2 world =
             cam->ScreenToWorldPoint({platformTouch.position.x, platformTouch.position.y, 0}).XY();
-        if (engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world)) {
+        std::vector<engine::Collider2D*> all = engine::Physics2D::OverlapPointAll(world);
+        // A hidden clue shows only under the magnifier: to the finger it is the empty room.
+        std::erase_if(all, [](const engine::Collider2D* c) { return c->GetComponent<ClueItem>() != nullptr; });
+        if (engine::Collider2D* hit = all.empty() ? nullptr : all.front()) {
             if (hit->GetComponent<Collideable>()) {
                 // A drop target both pans the room and gets the finger.
                 if (CameraMovement* mover = camMov.Get()) mover->BeginDragging(record);
-                std::vector<engine::Collider2D*> all = engine::Physics2D::OverlapPointAll(world);
-                if (!all.empty())
-                    if (ITouchable* touchable = FindTouchable(all.front()->gameObject())) touchable->OnTouch(record);
+                if (ITouchable* touchable = FindTouchable(hit->gameObject())) touchable->OnTouch(record);
                 touches.push_back(record);
             } else if (Match(hit->gameObject(), record)) {
                 touches.push_back(record);

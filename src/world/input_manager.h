@@ -22,7 +22,8 @@ enum class GameType { MainMap = 0, Basketball = 1, HatDecoration = 2 };
 //      finger; a graphic without one swallows it;
 //   2. else the 2D collider under the finger (through gameCamera): a drop target (Collideable)
 //      starts a camera pan and its first collider's touchable also gets the finger; any other
-//      collider hands the finger to its touchable, or swallows it;
+//      collider hands the finger to its touchable, or swallows it; a hidden clue (seen only under
+//      the magnifier) is not in the way;
 //   3. else the camera pans with the finger.
 // In the house (MainMap) nothing new is dispatched and held records are not moved while a popup,
 // the games list or the shop is open; a record whose finger lifted, was cancelled by the platform

@@ -261,6 +261,8 @@ public:
     engine::Vector3 GetPosition(const std::string& key) const;
     void ExtendRoom();
     void ExtendRoomWidth(float x);
+    // An area just opened: the room reaches at least as far as it lets it (the walls move along).
+    void RaiseRoomWidth(float left, float right);
     void UnlockAllToys();
     static void AddNewAnimal(DollBehaviour* doll);
     // Camera x = clamp(x, h - roomWidthLeft, roomWidthRight - h).
@@ -332,6 +334,8 @@ private:
     void SetMixer(const char* parameter, bool on);
     void EnterMinigame(Scenes scene, GamesList game, const char* label);
     void DrawDevMenu();
+    // The side walls at the room's width; a changed width is logged.
+    void PlaceWalls(float wasLeft, float wasRight);
     // A dropped coin from prefabTrash at (x, z / 2.7475, z) under gameParent (null without a template).
     engine::GameObject* CreateTrashObject(float x, float z);
     // A gift box from prefabGiftCoins at the position under gameParent, with its Giftbox set from the

@@ -38,6 +38,7 @@
 #include "progression/items_display.h"
 #include "progression/lock_area_controller.h"
 #include "progression/timer.h"
+#include "progression/vobble_capsule.h"
 #include "progression/zuzu_ball.h"
 #include "world/black_light_toggle.h"
 #include "world/furniture/collideable.h"
@@ -59,7 +60,8 @@ constexpr float kMaxRoomWidthLeft = 70.7f;
 constexpr float kMaxRoomWidthRight = 103.3f;
 constexpr float kWallHeight = 2.1f;
 constexpr float kWallDepth = 5;
-const engine::Vector3 kCapsulePosition{9.75f, 4, 10.99f};
+// The capsule's gift box; the capsule itself stands at its x and z, at its own height.
+const engine::Vector3 kEyeSpyGiftPosition{9.75f, 4, 10.99f};
 
 // A saved JSON list; none stored gives the empty list, a text that does not read as the list gives
 // the empty list too (logged).
@@ -170,7 +172,17 @@ void World::LoadData() {
     BallShopController* shop = shopController ? shopController.Get() : BallShopController::instance.Get();
     if (shop) {
         for (SpawnData& entry : shop->ballItemsData) {
-            if (SavedInt("Shop_" + entry.name, 0) == 1) {
+            // A doll of the pool already in the room (a ball or hatched) was handed out, even when
+            // the save lost its "Shop_" key: handed out again it would take over that doll's keys.
+            const std::string key = "Shop_" + entry.name;
+            const std::string doll = DollTypesName(entry.dollType);
+            const int life = doll.empty() ? -1 : SavedInt(doll, -1);
+            if (SavedInt(key, 0) != 1 && (life == 0 || life == 1)) {
+                engine::Log::Info(fmt::format("World: {} is in the room but \"{}\" was not saved; it counts as handed out",
+                                              doll, key));
+                SavedData::SetInt(key, 1);
+            }
+            if (SavedInt(key, 0) == 1) {
                 entry.owned = true;
                 ++BallShopController::ownedCount;
             } else {
@@ -188,7 +200,8 @@ void World::LoadData() {
     // 8-9. Dolls and balls, the capsule.
     LoadAllDolls();
     if (SavedInt("EyeSpy", 0) == 1)
-        engine::Instantiate(prefabCapsule, kCapsulePosition, engine::Quaternion::Identity(),
+        engine::Instantiate(prefabCapsule, {kEyeSpyGiftPosition.x, VobbleCapsule::kHeight, kEyeSpyGiftPosition.z},
+                            engine::Quaternion::Identity(),
                             gameParent.Get());
 
     // 10-13.
@@ -358,7 +371,7 @@ void World::CreateGift(GiftboxType type, bool isCustomPos, engine::Vector3 custo
             position.y = -0.18198362f;
             break;
         case GiftboxType::EyeSpy:
-            position = kCapsulePosition;
+            position = kEyeSpyGiftPosition;
             break;
         case GiftboxType::ItemLevel: {
             ItemsDisplay* display = ItemsDisplay::instance.Get();
@@ -626,16 +639,33 @@ void World::ExtendRoom() {
     }
     const float l = std::fabs(std::min({std::trunc(furniture.x), std::trunc(giftsMin), -9.0f}));
     const float r = std::fabs(std::max({std::trunc(furniture.y), std::trunc(giftsMax), 9.0f}));
+    const float wasLeft = roomWidthLeft;
+    const float wasRight = roomWidthRight;
     roomWidthLeft = std::clamp(l + 6, 29.0f, kMaxRoomWidthLeft);
     roomWidthRight = std::clamp(r + 6, 19.0f, kMaxRoomWidthRight);
     if (areas) {
         roomWidthLeft = std::max(roomWidthLeft, areas->roomWidthLeft);
         roomWidthRight = std::max(roomWidthRight, areas->roomWidthRight);
     }
+    PlaceWalls(wasLeft, wasRight);
+}
+
+void World::RaiseRoomWidth(float left, float right) {
+    const float wasLeft = roomWidthLeft;
+    const float wasRight = roomWidthRight;
+    roomWidthLeft = std::max(roomWidthLeft, left);
+    roomWidthRight = std::max(roomWidthRight, right);
+    PlaceWalls(wasLeft, wasRight);
+}
+
+void World::PlaceWalls(float wasLeft, float wasRight) {
     if (engine::Transform* wall = leftWall.Get())
         wall->SetLocalPosition({1 - roomWidthLeft, kWallHeight, kWallDepth});
     if (engine::Transform* wall = rightWall.Get())
         wall->SetLocalPosition({roomWidthRight - 1, kWallHeight, kWallDepth});
+    if (roomWidthLeft != wasLeft || roomWidthRight != wasRight)
+        engine::Log::Info(fmt::format("World: the room reaches {:g} to the left and {:g} to the right", roomWidthLeft,
+                                      roomWidthRight));
 }
 
 void World::ExtendRoomWidth(float x) {

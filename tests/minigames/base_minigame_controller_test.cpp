@@ -6,6 +6,7 @@
 
 #include "ads/ads_test_support.h"
 #include "ads/test_ads_wrapper.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene_manager.h"
@@ -319,7 +320,10 @@ TEST_F(MinigameFrameworkTest, ExitingTwiceLoadsTheHouseOnceWithTwoPageViews) {
     Start(Config().Setting("ads_enabled", false));
     TestGame* game = Open();
     StepSeconds(0.5f);
+    EXPECT_EQ(engine::Application::backgroundLoadingPriority(), engine::ThreadPriority::BelowNormal);
     game->ExitGame(false);
+    EXPECT_EQ(engine::Application::backgroundLoadingPriority(), engine::ThreadPriority::Low)
+        << "the house loads behind the fade at low priority";
     game->ExitGame(false);
     EXPECT_EQ(Count("Minigame: page view \"Game\""), 2);
     EXPECT_TRUE(game->isLoadingScene);

@@ -183,7 +183,7 @@ TEST_F(QuizTest, WithoutAnAdTheExtraHeartOfferShowsTheToastAndStaysOpen) {
     Answer(false);
     ASSERT_TRUE(
         StepUntil([this] { return quiz->getHPPopup && quiz->getHPPopup->gameObject()->activeSelf(); }, 5));
-    GameObject* watch = GameObject::Find("Canvas/GetHPPopup/Card/WatchAd");
+    GameObject* watch = GameObject::Find("Canvas/GetHPPopup/Card/MainButton");
     ASSERT_TRUE(watch);
     watch->GetComponent<engine::Button>()->Press();
     EXPECT_TRUE(game::GlobalMessage::IsActive());
@@ -191,7 +191,7 @@ TEST_F(QuizTest, WithoutAnAdTheExtraHeartOfferShowsTheToastAndStaysOpen) {
     EXPECT_TRUE(quiz->getHPPopup->gameObject()->activeSelf());
     EXPECT_FALSE(Shown(quiz->loosePopUp));
     // Declining it is the losing end.
-    GameObject::Find("Canvas/GetHPPopup/Card/NoThanks")->GetComponent<engine::Button>()->Press();
+    GameObject::Find("Canvas/GetHPPopup/Card/Close")->GetComponent<engine::Button>()->Press();
     ASSERT_TRUE(StepUntil([this] { return Shown(quiz->loosePopUp); }, 10));
     EXPECT_FALSE(quiz->getHPPopup);
 }
@@ -206,7 +206,7 @@ TEST_F(QuizTest, AWatchedExtraHeartAdGivesTwoHeartsOnceAndTheGameGoesOn) {
         StepUntil([this] { return quiz->getHPPopup && quiz->getHPPopup->gameObject()->activeSelf(); }, 5));
     chartboost->shows.push_back({Kelvanto::SimulatedShow::Completes, 1});
     const int asked = quiz->questionID;
-    GameObject::Find("Canvas/GetHPPopup/Card/WatchAd")->GetComponent<engine::Button>()->Press();
+    GameObject::Find("Canvas/GetHPPopup/Card/MainButton")->GetComponent<engine::Button>()->Press();
     ASSERT_TRUE(StepUntil([this] { return Hearts() == 2; }, 10));
     EXPECT_TRUE(JaxWoodSquaresHP::hpAdded);
     ToQuestion();

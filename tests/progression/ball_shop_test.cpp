@@ -213,6 +213,34 @@ TEST_F(ShopTest, TheShopAndTheCapsuleShareOnePoolAndNoDollComesTwice) {
     EXPECT_EQ(BallShopController::ownedCount, 20);
 }
 
+// A save that lost a pool doll's "Shop_" key but holds the doll itself (hatched or as a ball): the
+// doll counts as handed out, so neither the shop nor the capsule hands it out a second time (which
+// would turn the hatched doll back into a ball in the save).
+TEST_F(ShopTest, ADollInTheSaveWithoutItsShopKeyIsNotHandedOutAgain) {
+    struct Case {
+        const char* what;
+        int life;  // saved under "Mimsel" (doll 1); -2: not saved
+        bool handedOut;
+    };
+    const Case cases[] = {{"hatched", 1, true}, {"a ball", 0, true}, {"not in the room", -2, false},
+                          {"an unknown life", 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        SavedData::Clear();
+        AllowLog("continuing from the preferences mirror");  // the save was cleared, its mirror not yet
+        SavedData::SetInt("Zarabel", 1);  // the free first doll, not of the pool
+        if (c.life != -2) SavedData::SetInt("Mimsel", c.life);
+        EnterRoom();
+        EXPECT_EQ(SavedData::GetInt("Shop_doll 1", 0), c.handedOut ? 1 : 0);
+        EXPECT_EQ(BallShopController::ownedCount, c.handedOut ? 2 : 1) << "the free doll counts too";
+        std::multiset<int> types;
+        while (const std::optional<AnimalData> data = BallShopController::RandomAnimal()) types.insert(data->type);
+        EXPECT_EQ(types.count(1), c.handedOut ? 0u : 1u);
+        EXPECT_EQ(types.size(), c.handedOut ? 18u : 19u);
+    }
+}
+
 TEST_F(ShopTest, TheBadgeShowsAnAffordableBallOnlyWhileADollStandsInTheRoom) {
     SavedData::SetInt("FirstGiftCoins", 1);  // the shop button shows
     EnterRoom();

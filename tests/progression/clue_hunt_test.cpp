@@ -38,10 +38,11 @@ protected:
     // One doll in the room, the capsule, and the given clues as the save holds them.
     void SeedCapsule(const std::vector<Saved>& clues) {
         LoadHouse();
-        SavedData::SetInt("Mimsel", 1);
-        SavedData::SetInt("MimselNumber", 0);
-        SavedData::SetString("Mimselx", "-10.00");
-        SavedData::SetString("Mimselz", "-1.00");
+        // The free first doll: not of the pool the capsule hands out.
+        SavedData::SetInt("Zarabel", 1);
+        SavedData::SetInt("ZarabelNumber", 0);
+        SavedData::SetString("Zarabelx", "-10.00");
+        SavedData::SetString("Zarabelz", "-1.00");
         SavedData::SetInt("DollID", 1);
         SavedData::SetInt("EyeSpy", 1);
         SavedData::SetInt("clueCount", static_cast<int>(clues.size()));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/storage/json_mapping.h"
@@ -14,6 +15,7 @@
 #include "progression/coins_bar.h"
 #include "progression/items_display.h"
 #include "progression/popup_controller.h"
+#include "progression/vobble_capsule.h"
 #include "scenes/room_furniture.h"
 #include "world/saveable.h"
 #include "world/visual/scale_by_z.h"
@@ -240,6 +242,14 @@ TEST_F(GiftboxTest, TheCapsuleGiftPlacesTheCapsuleAboveItsPlace) {
     EXPECT_FLOAT_EQ(capsule->transform()->position().y, 3.77f);
     EXPECT_FLOAT_EQ(capsule->transform()->position().z, 10.99f);
     EXPECT_TRUE(SavedGifts().list.empty());
+
+    // The next room load puts it back where it appeared.
+    const engine::Vector3 opened = capsule->transform()->position();
+    engine::Application::NotifyQuit();
+    Restart();
+    EnterRoom();
+    ASSERT_NE(VobbleCapsule::instance.Get(), nullptr);
+    EXPECT_EQ(VobbleCapsule::instance->transform()->position(), opened);
 }
 
 TEST_F(GiftboxTest, ACoinGiftKeepsItsRecordUntilItsPopupPays) {

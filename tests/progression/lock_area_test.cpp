@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/event_data.h"
@@ -14,6 +16,7 @@
 #include "progression/house_room_fixture.h"
 #include "progression/minigame_selection.h"
 #include "progression/new_item_notification.h"
+#include "world/camera_movement.h"
 #include "world/manual_loading.h"
 #include "world/world.h"
 
@@ -61,6 +64,80 @@ TEST_F(LockAreaTest, WithThreeFurnitureGiftsTheAreasUpToTheSecondOpenAndTheNextS
     EXPECT_TRUE(bedroom->lockLoading->gameObject()->activeSelf()) << "its previous area is open: the lock shows";
     EXPECT_FALSE(Lock(LockAreaController::Area::POOL_AREA)->lockLoading->gameObject()->activeSelf())
         << "the patio before it is locked: the pool's lock stays hidden";
+}
+
+// The furniture handed out so far opens the areas up to it: the room reaches as far as the widest
+// open area on each side, the camera pans out to that edge, and every lock that shows stands inside
+// the walls with its bar at "ToyGiftIndex" over its threshold.
+TEST_F(LockAreaTest, EachOpenAreaWidensTheRoomAndTheNextLockShowsInsideIt) {
+    using A = LockAreaController::Area;
+    const A all[] = {A::GLAMN_AREA, A::BEDROOM_AREA, A::KITCHEN_AREA, A::PATIO_AREA, A::POOL_AREA, A::EGG_CHAIR_AREA};
+    struct Case {
+        int toyGiftIndex;
+        float left, right;
+        std::vector<A> shown;
+    };
+    const Case cases[] = {
+        {1, 29, 19, {A::GLAMN_AREA, A::PATIO_AREA}},
+        {2, 35, 19, {A::KITCHEN_AREA, A::PATIO_AREA}},
+        {3, 45, 19, {A::BEDROOM_AREA, A::PATIO_AREA}},
+        {5, 50, 19, {A::PATIO_AREA}},
+        {7, 50, 37, {A::POOL_AREA}},
+        {9, 50, 45, {A::EGG_CHAIR_AREA}},
+        {11, 50, 50, {}},
+    };
+    SeedDoll("Mimsel");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ToyGiftIndex " + std::to_string(c.toyGiftIndex));
+        for (A area : all) SavedData::SetInt(LockAreaController::AreaName(area), 0);
+        SavedData::SetInt("ToyGiftIndex", c.toyGiftIndex);
+        World::inGame = false;  // each case from the title menu
+        LoadHouse();
+        StartRoom();
+        EXPECT_FLOAT_EQ(world().roomWidthLeft, c.left);
+        EXPECT_FLOAT_EQ(world().roomWidthRight, c.right);
+        EXPECT_FLOAT_EQ(world().leftWall->position().x, 1 - c.left);
+        EXPECT_FLOAT_EQ(world().rightWall->position().x, c.right - 1);
+        const float h = world().gameCamera->halfWidth();
+        world().camMovement->MovePosition(-200);
+        EXPECT_FLOAT_EQ(world().gameCamera->transform()->position().x, h - c.left);
+        world().camMovement->MovePosition(400);
+        EXPECT_FLOAT_EQ(world().gameCamera->transform()->position().x, c.right - h);
+        for (A area : all) {
+            const bool wanted = std::find(c.shown.begin(), c.shown.end(), area) != c.shown.end();
+            LockedArea* lock = Lock(area);
+            if (!lock) {  // an open area's lock is gone
+                EXPECT_FALSE(wanted) << LockAreaController::AreaName(area);
+                EXPECT_EQ(SavedData::GetInt(LockAreaController::AreaName(area), 0), 1);
+                continue;
+            }
+            engine::Transform* look = lock->transform()->Find("Look");
+            const bool shows = look->gameObject()->activeInHierarchy();
+            EXPECT_EQ(shows, wanted) << LockAreaController::AreaName(area);
+            if (!shows) continue;
+            const float x = lock->transform()->position().x;
+            EXPECT_GT(x - 1, 1 - c.left) << LockAreaController::AreaName(area);
+            EXPECT_LT(x + 1, c.right - 1) << LockAreaController::AreaName(area);
+            engine::Transform* fill = look->Find("ProgressBar/Fill");
+            ASSERT_NE(fill, nullptr);
+            EXPECT_FLOAT_EQ(fill->localScale().x,
+                            static_cast<float>(c.toyGiftIndex) / static_cast<float>(lock->unlockFurnitureID))
+                << LockAreaController::AreaName(area);
+        }
+    }
+}
+
+// Back from a minigame that handed out two gifts at once, the house starts straight into the room;
+// the areas it passed open as their locks start, and the room takes their width at once.
+TEST_F(LockAreaTest, AreasOpenedAsTheRoomStartsFromAMinigameWidenItAtOnce) {
+    SeedDoll("Mimsel");
+    SavedData::SetInt("ToyGiftIndex", 4);
+    World::inGame = true;
+    LoadHouse();
+    Step();
+    EXPECT_EQ(SavedData::GetInt("KITCHEN_AREA", 0), 1);
+    EXPECT_FLOAT_EQ(world().roomWidthLeft, 45);
+    EXPECT_FLOAT_EQ(world().leftWall->position().x, -44);
 }
 
 TEST_F(LockAreaTest, AShownLockPressedOpensTheGamesListAndLightsTheGamesSign) {
@@ -114,7 +191,8 @@ TEST_F(LockAreaTest, AThresholdItemUnlockedByAGiftOpensItsAreaEarly) {
     StartRoom();
     EXPECT_EQ(SavedData::GetInt("PATIO_AREA", 0), 1);
     EXPECT_FALSE(SavedData::HasKey("KITCHEN_AREA"));
-    EXPECT_FLOAT_EQ(LockAreaController::instance->roomWidthRight, 19);
+    EXPECT_FLOAT_EQ(LockAreaController::instance->roomWidthRight, 37);
+    EXPECT_FLOAT_EQ(world().roomWidthRight, 37);
 }
 
 TEST_F(LockAreaTest, AGiftThatReachesAThresholdOpensItsAreaAtOnce) {
@@ -126,10 +204,12 @@ TEST_F(LockAreaTest, AGiftThatReachesAThresholdOpensItsAreaAtOnce) {
     EXPECT_FALSE(SavedData::HasKey("KITCHEN_AREA"));
     LockedArea* kitchen = Lock(LockAreaController::Area::KITCHEN_AREA);
     ASSERT_NE(kitchen, nullptr);
+    EXPECT_FLOAT_EQ(world().roomWidthLeft, 35);
     SavedData::SetInt("ToyGiftIndex", 3);
     world().ExtendRoom();
     EXPECT_EQ(SavedData::GetInt("KITCHEN_AREA", 0), 1);
     EXPECT_FALSE(kitchen->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(world().roomWidthLeft, 45) << "the room grows as the area opens";
 }
 
 TEST_F(LockAreaTest, TheGamesListOpensGamesByHatchedDollsAndMarksThePlayableOnesShown) {

@@ -4,6 +4,7 @@ list(APPEND TEST_SOURCES
   progression/coins_bar_test.cpp
   progression/giftbox_test.cpp
   progression/hint_test.cpp
+  progression/item_speaker_test.cpp
   progression/items_display_test.cpp
   progression/lock_area_test.cpp
   progression/popup_controller_test.cpp

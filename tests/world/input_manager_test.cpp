@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/input/input.h"
+#include "progression/clue_item.h"
 #include "world/furniture/collideable.h"
 #include "world/room_input_fixture.h"
 
@@ -34,6 +35,11 @@ protected:
         sofa = sofaObject->AddComponent<TouchProbe>();
         front = AddBox("DollOnSofa", {-2.5f, 2.5f, -1}, {1, 2})->AddComponent<TouchProbe>();
         AddBox("Wall", {8, 2.5f, 0}, {1, 4});
+        // Hidden clues (seen only under the magnifier): one on the empty wall, one nearer than the doll.
+        for (engine::GameObject* clue : {AddBox("Clue", {0, 4, 0}, {0.8f, 0.8f}), AddBox("ClueBeforeDoll", {3, 3, -2}, {0.8f, 0.8f})}) {
+            clue->GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+            clue->AddComponent<ClueItem>();
+        }
     }
     void ClearProbes() {
         for (TouchProbe* p : {button, coin, doll, sofa, front}) p->got.clear();
@@ -72,6 +78,8 @@ TEST_F(InputManagerTest, RoutesEachNewFinger) {
          &InputManagerTest::front, false},
         {"a collider without a touchable swallows the finger", {8, 3}, {}, false, none, nullptr, false},
         {"empty room pans", {0, 5}, {}, false, none, nullptr, true},
+        {"a hidden clue on the empty room: the room pans", {0, 4}, {}, false, none, nullptr, true},
+        {"a hidden clue before a doll: the doll", {3, 3}, {}, false, none, &InputManagerTest::doll, false},
         {"popup open: a doll is not touched", {3, 2.5f}, {}, false, popup, nullptr, false},
         {"popup open: no pan", {0, 5}, {}, false, popup, nullptr, false},
         {"games list open: nothing", {-5, 2.5f}, {}, false, list, nullptr, false},

@@ -654,7 +654,8 @@ TEST_F(RoomTest, TheRoomComesBackAfterARestart) {
     EXPECT_EQ(SavedData::GetString("babyType0", ""), "Egg");
     ASSERT_EQ(world().listTrash.list.size(), 2u);
     EXPECT_FLOAT_EQ(world().listTrash.list[0].x, -3);
-    EXPECT_EQ(BallShopController::ownedCount, 1);
+    // The free ball, and Mimsel: a doll of the pool standing in the room was handed out.
+    EXPECT_EQ(BallShopController::ownedCount, 2);
 }
 
 }  // namespace

@@ -712,148 +712,6 @@ Vector2 SdlRenderer::ToTarget(Vector3 world) const {
     return {s.x, static_cast<float>(height_) - s.y};
 }
 
-void SdlRenderer::DrawObjectFigure(const SkeletonAnimation& animation) {
-    const Skeleton* skeleton = animation.skeleton();
-    Transform* t = animation.transform();
-    if (!skeleton || !t) return;
-    // A part of the scenery that plays (a drum kit, a closet's doors): a disc in its colour that
-    // beats while it plays anything but its idle, its name under it.
-    float beat = 1;
-    if (const AnimationState* state = animation.state())
-        if (TrackEntryPtr entry = state->GetCurrent(0);
-            entry && !entry->IsEmptyAnimation() && entry->animationName().rfind("idle", 0) != 0) {
-            const float length = std::max(entry->AnimationEnd() - entry->AnimationStart(), 0.25f);
-            beat = 1 + 0.12f * std::sin(2 * 3.14159265f * entry->TrackTime() / std::min(length, 1.0f));
-        }
-    Color tint = skeleton->color;
-    Color body = skeleton->data().color() * tint;
-    Color rim = Color{body.r * 0.6f, body.g * 0.6f, body.b * 0.6f, body.a};
-    auto at = [&](float x, float y) { return ToTarget(t->TransformPoint({x, y, 0})); };
-    Vector2 c = at(0, 0.3f);
-    FillEllipse(c, (at(0.36f * beat, 0.3f) - c), (at(0, 0.3f + 0.3f * beat) - c), rim);
-    FillEllipse(c, (at(0.3f * beat, 0.3f) - c), (at(0, 0.3f + 0.24f * beat) - c), body);
-    const std::string& name = skeleton->data().name();
-    if (const CachedText* text = Text(name, kNameFontPixels, false, false)) {
-        Vector2 foot = ToTarget(t->position());
-        float x = foot.x - static_cast<float>(text->width) / 2, y = foot.y + 2;
-        DrawText(name, kNameFontPixels, false, false, x, y, Color{0.1f, 0.1f, 0.1f, 0.85f * tint.a});
-    }
-}
-
-void SdlRenderer::DrawFigure(const SkeletonAnimation& animation) {
-    const Skeleton* skeleton = animation.skeleton();
-    Transform* t = animation.transform();
-    if (!skeleton || !t) return;
-    const std::string& skin = skeleton->skinName();
-    auto endsWith = [&](std::string_view end) {
-        return skin.size() >= end.size() && skin.compare(skin.size() - end.size(), end.size(), end) == 0;
-    };
-    bool side = !endsWith("_front") && skin.find("_side") != std::string::npos;
-    // Facing: +1 right, -1 left; the skeleton's own mirroring flips it again.
-    float face = side && endsWith("sideLeft") ? -1.0f : 1.0f;
-    float sx = skeleton->scaleX * face, sy = skeleton->scaleY;
-    auto at = [&](float x, float y) { return ToTarget(t->TransformPoint({x * sx, y * sy, 0})); };
-    auto ellipse = [&](float x, float y, float rx, float ry, Color color) {
-        Vector2 c = at(x, y);
-        FillEllipse(c, at(x + rx, y) - c, at(x, y + ry) - c, color);
-    };
-    // A limb: a band with round ends, its width in the figure's units.
-    auto limb = [&](float x0, float y0, float x1, float y1, float width, Color color) {
-        Vector2 a = at(x0, y0), b = at(x1, y1);
-        float px = (at(x0 + width, y0) - a).Magnitude();
-        FillBand(a, b, px, px, color, color);
-        ellipse(x0, y0, width / 2, width / 2, color);
-        ellipse(x1, y1, width / 2, width / 2, color);
-    };
-
-    Color tint = skeleton->color;
-    Color body = skeleton->data().color() * tint;
-    Color dark = Color{body.r * 0.7f, body.g * 0.7f, body.b * 0.7f, body.a};
-    Color head = Color::LerpUnclamped(body, Color{1, 1, 1, body.a}, 0.25f);
-    Color white = Color{1, 1, 1, 1} * tint;
-    Color ink = Color{0.12f, 0.1f, 0.15f, 1} * tint;
-    if (!side) {
-        limb(-0.13f, 0.5f, -0.16f, 0.06f, 0.13f, dark);
-        limb(0.13f, 0.5f, 0.16f, 0.06f, 0.13f, dark);
-        limb(-0.26f, 0.98f, -0.46f, 0.64f, 0.1f, dark);
-        limb(0.26f, 0.98f, 0.46f, 0.64f, 0.1f, dark);
-        ellipse(0, 0.8f, 0.3f, 0.36f, body);
-        ellipse(0, 1.3f, 0.28f, 0.28f, head);
-        for (float e : {-0.1f, 0.1f}) {
-            ellipse(e, 1.34f, 0.075f, 0.085f, white);
-            ellipse(e, 1.33f, 0.04f, 0.045f, ink);
-        }
-        limb(-0.08f, 1.21f, 0, 1.18f, 0.03f, ink);
-        limb(0, 1.18f, 0.08f, 1.21f, 0.03f, ink);
-    } else {
-        limb(-0.04f, 0.5f, -0.12f, 0.06f, 0.13f, dark * Color{0.85f, 0.85f, 0.85f, 1});
-        limb(0.04f, 0.5f, 0.13f, 0.06f, 0.13f, dark);
-        ellipse(0, 0.8f, 0.26f, 0.36f, body);
-        limb(0.02f, 0.98f, 0.2f, 0.64f, 0.1f, dark);
-        ellipse(0.04f, 1.3f, 0.28f, 0.28f, head);
-        ellipse(0.18f, 1.34f, 0.07f, 0.085f, white);
-        ellipse(0.21f, 1.33f, 0.038f, 0.045f, ink);
-        limb(0.17f, 1.19f, 0.27f, 1.21f, 0.03f, ink);
-    }
-    // What it holds: every slot that shows an attachment its setup pose does not (a snack, a
-    // phone, a plate), as a small disc by its hand with the attachment's name.
-    float held = 0;
-    for (const Slot& slot : skeleton->slots()) {
-        if (slot.attachment.empty() || slot.attachment == slot.data->attachment ||
-            !skeleton->VisibleAttachment(slot))
-            continue;
-        const float hx = side ? 0.3f : 0.5f, hy = 0.62f + held;
-        ellipse(hx, hy, 0.09f, 0.09f, Color{0.98f, 0.62f, 0.2f, 1} * tint);
-        if (const CachedText* text = Text(slot.attachment, kNameFontPixels, false, false)) {
-            Vector2 p = at(hx, hy);
-            DrawText(slot.attachment, kNameFontPixels, false, false, p.x + 6,
-                     p.y - static_cast<float>(text->height) / 2, Color{0.1f, 0.1f, 0.1f, 0.9f * tint.a});
-        }
-        held += 0.22f;
-    }
-    // The doll type's name just under its feet.
-    const std::string& name = skeleton->data().name();
-    if (const CachedText* text = Text(name, kNameFontPixels, false, false)) {
-        Vector2 foot = ToTarget(t->position());
-        float x = foot.x - static_cast<float>(text->width) / 2, y = foot.y + 2;
-        DrawText(name, kNameFontPixels, false, false, x + 1, y + 1, Color{0, 0, 0, 0.6f * tint.a});
-        DrawText(name, kNameFontPixels, false, false, x, y, Color{1, 1, 1, 0.9f * tint.a});
-    }
-}
-
-void SdlRenderer::DrawBall(const SkeletonAnimation& animation, const std::string& figure) {
-    const Skeleton* skeleton = animation.skeleton();
-    Transform* t = animation.transform();
-    if (!skeleton || !t) return;
-    // The skin names the look: each skin its own colour; without a skin, the data's colour.
-    const std::string& skin = skeleton->skinName();
-    Color color =
-        (skin.empty() ? skeleton->data().color() : Sprites::PlaceholderColor(skin)) * skeleton->color;
-    const float r = 0.6f;  // a ball of 1.2 units across at scale 1, standing on its position
-    Vector2 centre = ToTarget(t->TransformPoint({0, r, 0}));
-    Vector2 ax = ToTarget(t->TransformPoint({r, r, 0})) - centre;
-    Vector2 ay = ToTarget(t->TransformPoint({0, 2 * r, 0})) - centre;
-    if (figure == "ball") {
-        FillEllipse(centre, ax, ay, color);
-        return;
-    }
-    // A half: the ellipse's rows on one side of the centre line (target y grows downwards).
-    const bool top = figure == "ballTop";
-    const Vector2 up = ay;
-    // Corners of the half as a polygon around it.
-    constexpr int kSteps = 16;
-    Vector2 points[kSteps + 1];
-    for (int i = 0; i <= kSteps; ++i) {
-        float a = Mathf::PI * static_cast<float>(i) / kSteps;
-        float side = top ? 1.0f : -1.0f;
-        points[i] = centre + ax * std::cos(a) + up * (side * std::sin(a));
-    }
-    FillConvex(points, kSteps + 1, color);
-    // A darker band along the cut, so the two halves read as a ball that opens.
-    Color band{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
-    FillBand(centre - ax, centre + ax, 3, 3, band, band);
-}
-
 void SdlRenderer::DrawWorldText(const WorldText& label, float pxPerUnit) {
     Transform* t = label.transform();
     if (!t || label.text.empty()) return;
@@ -1117,13 +975,8 @@ void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
                     FillQuad(c, p.color);
                 }
             } else if (auto* sa = dynamic_cast<SkeletonAnimation*>(item.renderer)) {
-                const std::string& figure = sa->skeleton() ? sa->skeleton()->data().figure() : std::string();
-                if (figure == "ball" || figure == "ballTop" || figure == "ballBottom")
-                    DrawBall(*sa, figure);
-                else if (figure == "object")
-                    DrawObjectFigure(*sa);
-                else
-                    DrawFigure(*sa);
+                if (sa->skeleton() && sa->transform())
+                    DrawSkeleton(*sa, WorldFrame(*sa->transform()), sa->skeleton()->color);
             } else if (auto* wt = dynamic_cast<WorldText*>(item.renderer)) {
                 DrawWorldText(*wt, pxPerUnit);
             }
@@ -1145,7 +998,12 @@ void SdlRenderer::DrawUi() {
         } else {
             SetClip(nullptr);
         }
-        if (auto* text = dynamic_cast<engine::Text*>(item.graphic)) {
+        if (item.skeleton) {
+            Vector2 c[4];
+            for (int i = 0; i < 4; ++i)
+                c[i] = {item.corners[static_cast<size_t>(i)].x, h - item.corners[static_cast<size_t>(i)].y};
+            DrawUiSkeleton(*item.skeleton, c, item.color);
+        } else if (auto* text = dynamic_cast<engine::Text*>(item.graphic)) {
             RectTransform* rt = text->rectTransform();
             if (!rt) continue;
             Rect local = rt->rect();

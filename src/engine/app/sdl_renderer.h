@@ -25,6 +25,7 @@ struct RenderItem;
 class RegionRenderer;
 class SpriteRenderer;
 class SkeletonAnimation;
+class Transform;
 class WorldText;
 struct Sprite;
 struct SpritePicture;
@@ -209,10 +210,32 @@ private:
     void DrawArc(const Vector2 (&corners)[4], Color color, float degrees);
     // A material's "_ShineLocation": a slanted white band across the quad at `location` (0..1).
     void DrawShine(const Vector2 (&corners)[4], float location, float width, float alpha);
-    void DrawFigure(const SkeletonAnimation& skeleton);
-    void DrawObjectFigure(const SkeletonAnimation& skeleton);
-    // A skeleton whose data names a ball figure: a disc, or its upper or lower half.
-    void DrawBall(const SkeletonAnimation& skeleton, const std::string& figure);
+    // Where a skeleton's own units land on the target: x right, y up from its position (affine).
+    struct FigureFrame {
+        Vector2 origin, x, y;
+        Vector2 At(float u, float v) const { return origin + x * u + y * v; }
+    };
+    FigureFrame WorldFrame(const Transform& t) const;  // through the camera being drawn
+    // A skeleton on a canvas, in its rectangle's corners: a figure of `height` units fills the
+    // rectangle's height, standing on the middle of its bottom edge.
+    static FigureFrame UiFrame(const Vector2 (&corners)[4], float height);
+    // Any skeleton, by the figure its data names (sdl_figures.cpp).
+    void DrawSkeleton(const SkeletonAnimation& skeleton, const FigureFrame& frame, Color tint);
+    void DrawUiSkeleton(const SkeletonAnimation& skeleton, const Vector2 (&corners)[4], Color tint);
+    // A doll: body, clothes in its type's colours, face; what it holds by its hand.
+    void DrawFigure(const SkeletonAnimation& skeleton, const FigureFrame& frame, Color tint);
+    // A moving part of the scenery (a drum kit, a closet's doors, a fridge's door ...).
+    void DrawObjectFigure(const SkeletonAnimation& skeleton, const FigureFrame& frame, Color tint);
+    // A stage's two curtains over the rectangle, drawn as far open as their animation is.
+    void DrawCurtains(const SkeletonAnimation& skeleton, const Vector2 (&corners)[4], Color tint);
+    // A skeleton whose data names a ball figure: a ball, or its upper or lower half.
+    void DrawBall(const SkeletonAnimation& skeleton, const std::string& figure, const FigureFrame& frame,
+                  Color tint);
+    // A shape with an Ink outline of kOutlinePixels around it.
+    void OutlinedEllipse(Vector2 centre, Vector2 axisX, Vector2 axisY, Color fill);
+    void OutlinedConvex(const Vector2* corners, int count, Color fill);
+    // A band with round ends, `width` pixels wide.
+    void RoundBand(Vector2 a, Vector2 b, float width, Color color);
     void DrawWorldText(const WorldText& label, float pxPerUnit);
     // Hiding of fills by later opaque ones, by tiles of kTile pixels of the frame.
     static constexpr int kTile = 16;
@@ -258,6 +281,7 @@ private:
     int placeholdersDrawn_ = 0;
     std::set<std::string> placeholderPaths_;
     long regionUploads_ = 0;
+    std::map<std::string, Color> dollColours_;  // a doll type's colour, for skins that name the type
     const Camera* camera_ = nullptr;       // while DrawWorld walks a camera
     bool direct_ = false;                  // the last frame was drawn into the window itself
     SDL_Surface* windowPixels_ = nullptr;  // while drawing straight into a software window

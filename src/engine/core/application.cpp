@@ -14,6 +14,7 @@ struct AppState {
     int exitCode = 0;
     int targetFrameRate = -1;
     bool repeatable = false;
+    ThreadPriority backgroundLoadingPriority = ThreadPriority::BelowNormal;
 #ifdef NDEBUG
     bool debugBuild = false;
 #else
@@ -73,5 +74,7 @@ bool Application::isDebugBuild() { return S().debugBuild; }
 void Application::SetDebugBuild(bool value) { S().debugBuild = value; }
 bool Application::isRepeatable() { return S().repeatable; }
 void Application::SetRepeatable(bool value) { S().repeatable = value; }
+ThreadPriority Application::backgroundLoadingPriority() { return S().backgroundLoadingPriority; }
+void Application::SetBackgroundLoadingPriority(ThreadPriority priority) { S().backgroundLoadingPriority = priority; }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// How much of the machine a background load may take from the frames that go on meanwhile.
+enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
+
 // The running application: quit requests, pause and focus notifications, target frame rate.
 class Application {
 public:
@@ -30,6 +33,12 @@ public:
     // on the main thread instead, so its result reaches the same frame every time. Off by default.
     static bool isRepeatable();
     static void SetRepeatable(bool value);
+
+    // The priority of background loads (SceneManager::LoadSceneAsync); BelowNormal until set.
+    // Scenes are built on the main thread here, so loads only keep the setting for a platform
+    // whose loader runs beside the frames (it reads it when a load starts).
+    static ThreadPriority backgroundLoadingPriority();
+    static void SetBackgroundLoadingPriority(ThreadPriority priority);
 };
 
 }  // namespace engine

@@ -2,10 +2,13 @@
 
 #include <spng.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,7 +34,7 @@ std::string SpngError(int code) { return spng_strerror(code); }
 
 }  // namespace
 
-std::vector<uint8_t> Png::Encode(int width, int height, const std::vector<uint8_t>& rgba) {
+std::vector<uint8_t> Png::Encode(int width, int height, const std::vector<uint8_t>& rgba, Effort effort) {
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         Log::Error("Png: cannot encode a " + std::to_string(width) + "x" + std::to_string(height) +
@@ -41,6 +44,8 @@ std::vector<uint8_t> Png::Encode(int width, int height, const std::vector<uint8_
     Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) return {};
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    if (effort == Effort::Quick)
+        spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE | SPNG_FILTER_CHOICE_UP);
     spng_ihdr ihdr{};
     ihdr.width = static_cast<uint32_t>(width);
     ihdr.height = static_cast<uint32_t>(height);
@@ -103,34 +108,62 @@ bool Png::Decode(const std::vector<uint8_t>& bytes, int& width, int& height, std
     return Decode(bytes.data(), bytes.size(), width, height, rgba, error);
 }
 
-bool Png::WriteBytes(const std::string& path, const std::vector<uint8_t>& pngBytes) {
+namespace {
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Png::WriteBytes(const std::string& path, const std::vector<uint8_t>& pngBytes, bool syncFolder) {
     if (pngBytes.empty()) {
         Log::Error("Png: nothing to write to " + path);
         return false;
     }
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(pngBytes.data()),
-                static_cast<std::streamsize>(pngBytes.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::error_code ignored;
-            std::filesystem::remove(tmp, ignored);
-            Log::Error("Png: cannot write " + path);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        Log::Error("Png: cannot write " + path + ": " + ec.message());
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    // The data must be on the disk before the rename can show it under the real name: a power cut
+    // after a rename of unflushed data can leave an empty picture where the old one was.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Png: cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
-    return true;
+    bool ok = WriteAll(fd, pngBytes.data(), pngBytes.size()) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        Log::Error("Png: cannot write " + path + ": " + std::strerror(err));
+        return false;
+    }
+    return !syncFolder || SyncFolder(std::filesystem::path(path).parent_path().string());
+}
+
+bool Png::SyncFolder(const std::string& folder) {
+    const std::string name = folder.empty() ? "." : folder;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    if (!ok) Log::Error("Png: cannot flush the folder " + name + ": " + std::strerror(err));
+    return ok;
 }
 
 bool Png::WriteFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {

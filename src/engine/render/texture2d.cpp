@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -92,19 +93,18 @@ void Texture2D::Resize(int width, int height) {
     }
 }
 
-std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+std::vector<uint8_t> Texture2D::EncodeToPNG(Png::Effort effort) const {
     if (pixels_.empty()) {
         Log::Error("Texture2D::EncodeToPNG: the texture is empty");
         return {};
     }
-    std::vector<uint8_t> rgba;
-    rgba.reserve(pixels_.size() * 4);
-    for (int y = height_ - 1; y >= 0; --y)  // PNG rows run from the top
-        for (int x = 0; x < width_; ++x) {
-            const Color32& c = pixels_[Index(x, y)];
-            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
-        }
-    return Png::Encode(width_, height_, rgba);
+    static_assert(sizeof(Color32) == 4);
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> rgba(pixels_.size() * 4);
+    for (int y = 0; y < height_; ++y)  // PNG rows run from the top
+        std::memcpy(rgba.data() + static_cast<size_t>(height_ - 1 - y) * rowBytes,
+                    static_cast<const void*>(&pixels_[Index(0, y)]), rowBytes);
+    return Png::Encode(width_, height_, rgba, effort);
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& pngBytes) {

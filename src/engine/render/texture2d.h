@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/png.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ public:
     void Resize(int width, int height);
 
     // PNG bytes (empty for an empty texture).
-    std::vector<uint8_t> EncodeToPNG() const;
+    std::vector<uint8_t> EncodeToPNG(Png::Effort effort = Png::Effort::Thorough) const;
     // Replaces size and pixels with the decoded PNG. Undecodable data returns false, logs a
     // warning and leaves the texture unchanged.
     bool LoadImage(const std::vector<uint8_t>& pngBytes);

@@ -51,7 +51,7 @@ void ColoringSave::CameraSetup(int imageWidth, int imageHeight) {
     camera->SetEnabled(false);
 }
 
-bool ColoringSave::ConvertToImage() {
+bool ColoringSave::ConvertToImage(bool syncFolder) {
     if (renderTime == 0) renderTime = engine::Time::realtimeSinceStartup();
     const bool blackLight = !LightOn();
     const std::string path = ImagePath(pictureIndex_, blackLight);
@@ -66,8 +66,9 @@ bool ColoringSave::ConvertToImage() {
     image.Apply();
     std::error_code ec;
     std::filesystem::create_directories(engine::PersistentData::Path() + "/Drawings", ec);
-    const std::vector<uint8_t> png = image.EncodeToPNG();
-    if (png.empty() || !engine::Png::WriteBytes(path, png)) {
+    // The player waits for this: the quicker lossless encoding (drawings are flat colour).
+    const std::vector<uint8_t> png = image.EncodeToPNG(engine::Png::Effort::Quick);
+    if (png.empty() || !engine::Png::WriteBytes(path, png, syncFolder)) {
         engine::Log::Error("ColoringSave: could not write " + path);
         return false;
     }
@@ -78,7 +79,7 @@ void ColoringSave::SaveDrawing(int pictureIndex) {
     if (shouldRender) return;
     pictureIndex_ = pictureIndex;
     renderTime = 0;
-    firstWritten_ = ConvertToImage();
+    firstWritten_ = ConvertToImage(/*syncFolder=*/false);
     shouldRender = true;
     SwitchLight();
 }

@@ -35,7 +35,8 @@ public:
 
     void CameraSetup(int imageWidth, int imageHeight);
     // Captures the current light's image and writes it; false (and an error line) on failure.
-    bool ConvertToImage();
+    // The first image of a pair leaves the folder flush to the second (one flush for both).
+    bool ConvertToImage(bool syncFolder = true);
     void SaveDrawing(int pictureIndex);
     void OnPostRender() override;
 

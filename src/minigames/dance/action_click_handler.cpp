@@ -135,7 +135,7 @@ void ActionClickHandler::ChooseRandomDanceMove(bool firstOffer) {
                     picture->sprite = icon->sprite;
         engine::Tweens::Scale(bubble->transform(), 0.52f, 0.5f).SetEase(engine::Ease::OutBack);
     }
-    engine::Log::Info(fmt::format("ActionClickHandler: freestyle offers move {}", randomIndex));
+    engine::Log::Info(fmt::format("ActionClickHandler: freestyle offers move {} at {:.2f} s", randomIndex, engine::Time::time()));
 }
 
 void ActionClickHandler::EndRestMode() {

@@ -108,6 +108,9 @@ void PatternFade::Awake() {
 
 engine::Routine PatternFade::Fade(float from, float to) {
     currentDuration = 0;
+    // A fade of no length ends where it was going, rather than never starting.
+    if (!(duration > 0))
+        if (engine::Image* i = image.Get()) i->color.a = to;
     while (currentDuration < duration) {
         currentDuration += engine::Time::deltaTime();
         const float f = duration > 0 ? std::clamp(currentDuration / duration, 0.0f, 1.0f) : 1.0f;
@@ -140,7 +143,12 @@ void PatternController::Awake() {
 }
 
 void PatternController::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (instance.Get() != this) return;
+    instance.Reset();
+    // Leaving from the pause panel ends the pause with the scene: the mode outlives it and the
+    // house's lights read it, so it goes back to the mode the pause held.
+    if (patternType == PatternType::PAUSED)
+        patternType = lastState == PatternType::PAUSED ? PatternType::DISABLED : lastState;
 }
 
 void PatternController::Start() {

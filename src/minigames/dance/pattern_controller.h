@@ -50,7 +50,8 @@ public:
     void Awake() override;
 };
 
-// Fades its object's image from one alpha to another over `duration`, keeping the colour.
+// Fades its object's image from one alpha to another over `duration`, keeping the colour; with no
+// duration (0 or less) the image takes the end alpha at once. Awake takes its own image and colour.
 class PatternFade : public engine::Component {
 public:
     float duration = 0.15f;
@@ -70,8 +71,9 @@ public:
 //
 // Awake: the mode DISABLED, the moves beyond the first unlocked ones hidden, the icon panel at scale
 // 0; the scene data (targets, moves) is checked there. Start: the level counter and the wait for the
-// first tap. Update: that wait, the tap to continue, and the developer key R. Delayed steps are
-// routines and tweens of this component. Main thread only.
+// first tap. Update: that wait, the tap to continue, and the developer key R. OnDestroy: a pause
+// still open (the game left from the pause panel) gives the mode back to what it held. Delayed steps
+// are routines and tweens of this component. Main thread only.
 class PatternController : public engine::Component {
 public:
     static engine::Handle<PatternController> instance;

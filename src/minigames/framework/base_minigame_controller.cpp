@@ -7,6 +7,7 @@
 
 #include "ads/ad_location.h"
 #include "ads/ad_services.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -299,6 +300,8 @@ engine::Routine BaseMinigameController::LoadSceneRoutine(Scenes scene) {
     engine::Tweens::KillAll();
     FadeIn(transitionDuration);
     isLoadingScene = true;
+    // The fade and the interstitial keep their frames while the house loads.
+    engine::Application::SetBackgroundLoadingPriority(engine::ThreadPriority::Low);
     std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(ScenesName(scene));
     if (!load) co_return;
     load->SetAllowSceneActivation(false);

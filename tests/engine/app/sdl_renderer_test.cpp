@@ -363,8 +363,11 @@ protected:
     }
 };
 
-// The figure stands on its position in the data's colour; its eye shows which way it looks.
-TEST_F(SdlRendererFigureTest, ADollIsAFigureOfItsColourFacingItsSkinsWay) {
+const std::vector<int> kInk{59, 46, 90, 255}, kPeach{255, 200, 162, 255}, kBlack{0, 0, 0, 255};
+
+// The doll stands on its position in a dress of its type's colour with a face: two eyes from the
+// front, one on the side it looks to.
+TEST_F(SdlRendererFigureTest, ADollWearsItsTypesColourAndLooksItsSkinsWay) {
     struct Case {
         const char* skin;
         float scaleX;
@@ -382,21 +385,40 @@ TEST_F(SdlRendererFigureTest, ADollIsAFigureOfItsColourFacingItsSkinsWay) {
         MakeDoll(c.skin, c.scaleX);
         Step();
         std::vector<uint8_t> rgba = Frame();
-        // The body's middle, 0.8 units over the feet, is the world origin: the screen centre.
-        EXPECT_EQ(Pixel(rgba, 160, 90), (std::vector<int>{255, 0, 0, 255}));
-        EXPECT_EQ(Pixel(rgba, 160, 164), (std::vector<int>{0, 0, 0, 255})) << "nothing under the feet";
-        EXPECT_EQ(Pixel(rgba, 160, 8), (std::vector<int>{0, 0, 0, 255})) << "nothing over the head";
+        // The world origin (the screen centre) is 0.8 units over the feet; the dress 0.3 below it.
+        EXPECT_EQ(Pixel(rgba, 160, 117), (std::vector<int>{255, 0, 0, 255})) << "the dress";
+        EXPECT_EQ(Pixel(rgba, 160, 166), kBlack) << "nothing under the feet";
+        EXPECT_EQ(Pixel(rgba, 160, 14), kBlack) << "nothing over the head";
+        // The eyes, 1.19 units up: 0.1 units either side of the middle from the front, 0.18
+        // units before it from the side, with the face's skin behind them.
         if (c.eyeSide != 0) {
-            // The white of the side eye, 0.13 units before the head's middle, 1.34 units up.
-            std::vector<int> white{255, 255, 255, 255};
-            EXPECT_EQ(Pixel(rgba, 160 + 12 * c.eyeSide, 41), white);
-            EXPECT_NE(Pixel(rgba, 160 - 12 * c.eyeSide, 41), white);
+            EXPECT_EQ(Pixel(rgba, 160 + 16 * c.eyeSide, 55), kInk);
+            EXPECT_EQ(Pixel(rgba, 160 - 16 * c.eyeSide, 55), kPeach) << "no eye on the far side";
         } else {
-            EXPECT_EQ(Pixel(rgba, 160 - 9, 36), Pixel(rgba, 160 + 9, 36)) << "a symmetric face";
-            EXPECT_EQ(Pixel(rgba, 160 + 9, 36)[0], 255);
-            EXPECT_GT(Pixel(rgba, 160 + 9, 36)[1], 200) << "the white of an eye";
+            EXPECT_EQ(Pixel(rgba, 160 - 9, 56), kInk);
+            EXPECT_EQ(Pixel(rgba, 160 + 9, 56), kInk);
+            EXPECT_EQ(Pixel(rgba, 160, 56), kPeach);
         }
     }
+}
+
+// The dance and sequence games share one skeleton whose skins name the doll type
+// ("Zarabel_front"): the dress is that type's colour, not the shared data's.
+TEST_F(SdlRendererFigureTest, ASharedSkeletonsDollWearsTheColourOfTheTypeItsSkinNames) {
+    MakeCamera(Color{0, 0, 0, 1})->orthographicSize = 1;
+    auto data = engine::SkeletonData::FromJsonText(R"({"name": "Stage", "color": "#0000ff",
+        "slots": [{"name": "body"}], "skins": {"Zarabel_front": {"body": ["body"]}}})",
+                                                   "Stage");
+    auto zarabel = engine::SkeletonData::Load("Zarabel");
+    ASSERT_TRUE(zarabel);
+    GameObject* go = GameObject::Create("Dancer");
+    go->transform()->SetPosition({0, -0.8f, 0});
+    auto* doll = go->AddComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(doll->SetSkeletonData(data));
+    ASSERT_TRUE(doll->skeleton()->SetSkin("Zarabel_front"));
+    Step();
+    const engine::Color32 want(zarabel->color());
+    EXPECT_EQ(Pixel(Frame(), 160, 117), (std::vector<int>{want.r, want.g, want.b, 255}));
 }
 
 TEST_F(SdlRendererFigureTest, DollsKeepTheirPlaceInTheSortingOrder) {
@@ -404,11 +426,11 @@ TEST_F(SdlRendererFigureTest, DollsKeepTheirPlaceInTheSortingOrder) {
     engine::SpriteRenderer* wall = MakeSprite("Wall", {0, 0, 0}, Color{0, 1, 0, 1});
     wall->sortingOrder = 1;
     Step();
-    EXPECT_EQ(Pixel(Frame(), 160, 90), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(Frame(), 160, 117), (std::vector<int>{0, 255, 0, 255}));
     doll->sortingOrder = 2;
-    EXPECT_EQ(Pixel(Frame(), 160, 90), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(Frame(), 160, 117), (std::vector<int>{255, 0, 0, 255}));
     doll->skeleton()->color = Color{1, 1, 1, 0};  // a faded doll shows nothing
-    EXPECT_EQ(Pixel(Frame(), 160, 90), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(Frame(), 160, 117), (std::vector<int>{0, 255, 0, 255}));
 }
 
 // A skeleton of the scenery: a disc in its colour over its position, no doll figure.
@@ -428,6 +450,24 @@ TEST_F(SdlRendererFigureTest, AnObjectSkeletonIsADiscOfItsColour) {
     EXPECT_EQ(Pixel(rgba, 160, 90), (std::vector<int>{0, 0, 255, 255})) << "the disc's middle";
     EXPECT_EQ(Pixel(rgba, 160, 20), (std::vector<int>{0, 0, 0, 255})) << "no head over it";
     EXPECT_EQ(Pixel(rgba, 160 + 45, 90), (std::vector<int>{0, 0, 0, 255})) << "half a unit aside: outside";
+}
+
+// A part of the scenery drawn as itself and moved by its animation: the closet's doors are shut
+// while it idles and stand open while a doll dresses inside.
+TEST_F(SdlRendererFigureTest, TheClosetsDoorsOpenWhileItPlays) {
+    MakeCamera(Color{0, 0, 0, 1})->orthographicSize = 1;
+    auto* doors = GameObject::Create("ClosetDoors")->AddComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(doors->SetSkeletonData(engine::SkeletonData::Load("ClosetDoors")));
+    doors->state()->SetAnimation(0, "idle", true);
+    Step();
+    // 0.4 units right of the middle: the right door, or the closet's inside behind it.
+    EXPECT_EQ(Pixel(Frame(), 196, 90), (std::vector<int>{201, 139, 90, 255})) << "a wooden door";
+    engine::TrackEntryPtr play = doors->state()->SetAnimation(0, "objectCloset", false);
+    ASSERT_TRUE(play);
+    StepSeconds(play->AnimationEnd() / 2);
+    EXPECT_EQ(Pixel(Frame(), 196, 90), (std::vector<int>{126, 87, 194, 255})) << "the inside, doors open";
+    StepSeconds(play->AnimationEnd());
+    EXPECT_EQ(Pixel(Frame(), 196, 90), (std::vector<int>{201, 139, 90, 255})) << "shut again at the end";
 }
 
 // ---- sprites with pixels, symbols, lines, masks ----
@@ -583,32 +623,35 @@ TEST_F(SdlRendererTest, MasksShowOrHideSpritesByTheirRectangles) {
     EXPECT_EQ(Pixel(rgba, 100, 90), (std::vector<int>{0, 0, 0, 255})) << "and inside-only does not";
 }
 
-// A ball's two halves stand on the position, 1.2 units across (21.6 pixels at 18 a unit): the top
-// half in its skin's colour, the bottom half without a skin in the data's colour.
-TEST_F(SdlRendererTest, BallFiguresAreHalfDiscsInTheColourOfTheirSkin) {
-    MakeCamera(Color{0, 0, 0, 1});
+// A ball's two halves stand on the position, 1.2 units across (108 pixels at 90 a unit): the top
+// half in its skin's colour and pattern ("blueStripesBall": sky blue, deeper blue stripes), the bottom
+// half without a skin in the data's colour, the zip between them.
+TEST_F(SdlRendererTest, BallFiguresAreHalvesInTheColourAndPatternOfTheirSkin) {
+    MakeCamera(Color{0, 0, 0, 1})->orthographicSize = 1;
     const char* json = R"({"name": "%s", "figure": "%s", "color": "#00ff00",
                            "slots": [{"name": "shell", "attachment": "shell"}],
-                           "skins": {"red": {"shell": ["shell"]}}})";
+                           "skins": {"blueStripesBall": {"shell": ["shell"]}}})";
     auto half = [&](const char* name, const char* figure) {
         char text[400];
         std::snprintf(text, sizeof text, json, name, figure);
-        auto* skeleton = GameObject::Create(name)->AddComponent<engine::SkeletonAnimation>();
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition({0, -0.6f, 0});
+        auto* skeleton = go->AddComponent<engine::SkeletonAnimation>();
         EXPECT_TRUE(skeleton->SetSkeletonData(engine::SkeletonData::FromJsonText(text, name)));
         return skeleton;
     };
     engine::SkeletonAnimation* top = half("Top", "ballTop");
     half("Bottom", "ballBottom");
-    top->skeleton()->SetSkin("red");
-    const Color red = engine::Sprites::PlaceholderColor("red");
+    ASSERT_TRUE(top->skeleton()->SetSkin("blueStripesBall"));
     Step();
     std::vector<uint8_t> rgba = Frame();
-    // The centre of the disc is 0.6 units (10.8 pixels) above the position, at row 90 - 10.8.
-    const std::vector<int> upper = Pixel(rgba, 160, 73), lower = Pixel(rgba, 160, 86);
-    EXPECT_NEAR(upper[0], red.r * 255, 2);
-    EXPECT_NEAR(upper[1], red.g * 255, 2);
-    EXPECT_EQ(lower, (std::vector<int>{0, 255, 0, 255}));
-    EXPECT_EQ(Pixel(rgba, 160, 95), (std::vector<int>{0, 0, 0, 255})) << "nothing below the position";
+    // The ball's middle is the screen centre; 0.21 units up is plain shell, 0.36 up a stripe.
+    EXPECT_EQ(Pixel(rgba, 160, 71), (std::vector<int>{124, 200, 255, 255})) << "the top half's blue";
+    EXPECT_EQ(Pixel(rgba, 160, 58), (std::vector<int>{74, 123, 224, 255})) << "a stripe of the deeper blue";
+    EXPECT_EQ(Pixel(rgba, 160, 109), (std::vector<int>{0, 255, 0, 255})) << "the bottom half";
+    EXPECT_EQ(Pixel(rgba, 160, 90), (std::vector<int>{255, 216, 77, 255})) << "the zip";
+    EXPECT_EQ(Pixel(rgba, 160, 149), kBlack) << "nothing below the position";
+    EXPECT_EQ(Pixel(rgba, 160 + 60, 90), kBlack) << "nothing beside the ball";
 }
 
 TEST_F(SdlRendererTest, WorldTextsAreDrawnAtTheirPositionWithoutTheirTags) {
@@ -803,6 +846,40 @@ TEST_F(SdlRendererTest, AnArcValueShowsOnlyItsPieClockwiseFromTheTop) {
     ring->material.ClearFloat("_Arc1");
     Step();
     EXPECT_EQ(Pixel(Frame(), 140, 70)[0], 255);
+}
+
+// A skeleton placed on a canvas (the quiz stage's curtains) is drawn in the interface pass in its
+// place among the images: over the stage behind it, under what comes after it. Closed, the
+// curtains cover the stage; once their opening has played they hang gathered at the edges.
+TEST_F(SdlRendererTest, CurtainsOnACanvasDrawInCanvasOrderAndOpenWithTheirAnimation) {
+    GameObject* canvasObject = GameObject::CreateWith<engine::RectTransform>("Canvas", nullptr);
+    canvasObject->AddComponent<engine::Canvas>();
+    auto ui = [&](const char* name, engine::Vector2 size) {
+        GameObject* go = GameObject::CreateWith<engine::RectTransform>(name, canvasObject->transform());
+        auto* rt = static_cast<engine::RectTransform*>(go->transform());
+        if (size.x > 0)
+            rt->SetLayoutValues({0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0});
+        else
+            rt->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
+        return go;
+    };
+    ui("Stage", {0, 0})->AddComponent<engine::Image>()->color = Color{0, 1, 0, 1};
+    auto* curtains = ui("Curtains", {0, 0})->AddComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(curtains->SetSkeletonData(engine::SkeletonData::Load("Curtains")));
+    ui("Board", {40, 40})->AddComponent<engine::Image>()->color = Color{0, 0, 1, 1};
+    curtains->state()->SetAnimation(0, "curtainsIdle", true);
+    Step();
+    auto cloth = [](const std::vector<int>& p) { return p[0] > p[1] + 60 && p[0] > p[2] + 20; };
+    std::vector<uint8_t> rgba = Frame();
+    for (int x : {12, 80, 120, 200, 240, 308}) EXPECT_TRUE(cloth(Pixel(rgba, x, 100))) << "closed, at x " << x;
+    EXPECT_EQ(Pixel(rgba, 160, 90), (std::vector<int>{0, 0, 255, 255})) << "the board over the curtains";
+
+    curtains->state()->SetAnimation(0, "curtainsOpen", false);
+    StepSeconds(1.5f);
+    rgba = Frame();
+    for (int x : {80, 240}) EXPECT_EQ(Pixel(rgba, x, 100), (std::vector<int>{0, 255, 0, 255})) << "open, at x " << x;
+    for (int x : {12, 308}) EXPECT_TRUE(cloth(Pixel(rgba, x, 60))) << "gathered, at x " << x;
+    EXPECT_EQ(Pixel(rgba, 160, 90), (std::vector<int>{0, 0, 255, 255}));
 }
 
 TEST_F(SdlRendererTest, AShineSweepsOverAnImageAndLeavesNothingBehind) {

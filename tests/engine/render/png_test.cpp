@@ -46,20 +46,26 @@ std::vector<uint8_t> EncodeRaw(uint32_t w, uint32_t h, uint8_t colorType, const 
     return out;
 }
 
+// Both efforts are lossless: noise (random alpha too, colour under alpha 0) and a flat-coloured
+// drawing come back byte for byte.
 TEST_F(PngTest, EncodeThenDecodeGivesIdenticalPixels) {
-    for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {64, 17}, {5, 300}}) {
-        auto rgba = RandomImage(w, h);  // random alpha too, including colour under alpha 0
-        auto bytes = Png::Encode(w, h, rgba);
-        ASSERT_GT(bytes.size(), 8u);
-        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4),
-                  (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
-        int dw = 0, dh = 0;
-        std::vector<uint8_t> back;
-        ASSERT_TRUE(Png::Decode(bytes, dw, dh, back)) << w << "x" << h;
-        EXPECT_EQ(dw, w);
-        EXPECT_EQ(dh, h);
-        EXPECT_EQ(back, rgba) << w << "x" << h;
-    }
+    for (Png::Effort effort : {Png::Effort::Thorough, Png::Effort::Quick})
+        for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {64, 17}, {5, 300}, {180, 216}}) {
+            auto rgba = RandomImage(w, h);
+            if (w == 180)
+                for (size_t i = 0; i < rgba.size(); ++i)
+                    rgba[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>((i / 4 / 2000) * 40 + i % 4);
+            auto bytes = Png::Encode(w, h, rgba, effort);
+            ASSERT_GT(bytes.size(), 8u);
+            EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4),
+                      (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+            int dw = 0, dh = 0;
+            std::vector<uint8_t> back;
+            ASSERT_TRUE(Png::Decode(bytes, dw, dh, back)) << w << "x" << h;
+            EXPECT_EQ(dw, w);
+            EXPECT_EQ(dh, h);
+            EXPECT_EQ(back, rgba) << w << "x" << h;
+        }
 }
 
 TEST_F(PngTest, OtherColourTypesDecodeToRgba) {
@@ -142,6 +148,8 @@ TEST_F(PngTest, FileErrorsAreLoggedNotThrown) {
     std::string missingDir = (fs::path(dataDir()) / "no-such-folder" / "x.png").string();
     EXPECT_FALSE(Png::WriteFile(missingDir, 1, 1, {1, 2, 3, 4}));
     EXPECT_TRUE(LogContains("Png: cannot write " + missingDir));
+    EXPECT_FALSE(Png::SyncFolder((fs::path(dataDir()) / "no-such-folder").string()));
+    EXPECT_TRUE(LogContains("Png: cannot flush the folder"));
 
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -244,6 +245,30 @@ TEST_F(UiRaycastTest, DrawListIsBottomFirstWithGroupAlphaAndClipping) {
     EXPECT_EQ(items[0].screenRect, (Rect{250, 275, 300, 50}));
     EXPECT_EQ(items[1].graphic->gameObject()->name, "over");
     EXPECT_FALSE(items[1].clipped);
+}
+
+// A skeleton placed on a canvas (the quiz's curtains) is drawn in its place among the graphics:
+// over what comes before it, under later siblings and under its own children; its canvas groups
+// fade it, and one without data draws nothing.
+TEST_F(UiRaycastTest, DrawListHoldsSkeletonsInCanvasOrder) {
+    Canvas* c = MakeCanvas();
+    MakeImage("back", c->transform(), {}, {100, 100});
+    RectTransform* curtains = MakeRect("curtains", c->transform(), {}, {400, 300});
+    curtains->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    auto* anim = curtains->gameObject()->AddComponent<SkeletonAnimation>();
+    anim->SetSkeletonData(SkeletonData::FromJsonText(R"({"animations": {"idle": {"duration": 1}}})", "C"));
+    MakeImage("child", curtains, {}, {10, 10});
+    MakeImage("front", c->transform(), {}, {100, 100});
+    MakeRect("empty", c->transform(), {}, {10, 10})->gameObject()->AddComponent<SkeletonAnimation>();
+    auto items = UiDrawList::Build();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].graphic->gameObject()->name, "back");
+    ASSERT_EQ(items[1].skeleton, anim);
+    EXPECT_EQ(items[1].graphic, nullptr);
+    EXPECT_FLOAT_EQ(items[1].color.a, 0.5f);
+    EXPECT_EQ(items[1].screenRect, (Rect{200, 150, 400, 300}));
+    EXPECT_EQ(items[2].graphic->gameObject()->name, "child");
+    EXPECT_EQ(items[3].graphic->gameObject()->name, "front");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "foundation/ab_testing.h"
@@ -24,10 +27,14 @@
 #include "scenes/scenes.h"
 #include "support/scene_test.h"
 #include "world/global_variables.h"
+#include "world/lights/blinking_light.h"
+#include "world/lights/fade_in_out_loop.h"
+#include "world/lights/lights_controller.h"
 
 namespace game {
 namespace {
 
+using engine::GameObject;
 using engine::SceneManager;
 using Kelvanto::AdServices;
 using Kelvanto::SavedData;
@@ -85,6 +92,13 @@ protected:
             DancePattern();
         }
         StepSeconds(0.6f);  // the last coin lands
+    }
+    // The brighter of the stage's two freestyle glows.
+    static float GlowAlpha() {
+        float alpha = 0;
+        for (FadeInOutLoop* glow : GameObject::FindObjectsOfType<FadeInOutLoop>(true))
+            if (engine::SpriteRenderer* look = glow->spriteRenderer.Get()) alpha = std::max(alpha, look->color.a);
+        return alpha;
     }
     int WrongMove() {
         const int right = patterns()->currentPattern.front();
@@ -280,6 +294,107 @@ TEST_F(DanceGameTest, PauseHoldsTheClockAndTheModeAndResumeRestoresThem) {
     EXPECT_LT(clock()->timeLeft, left);
 }
 
+TEST_F(DanceGameTest, LeavingFromThePausePanelGivesTheHouseTheModeThePauseHeld) {
+    struct Case {
+        const char* name;
+        int patternsFirst;  // 5 reaches freestyle
+        PatternType held;
+    };
+    for (const Case& c : {Case{"patterns", 0, PatternType::PATTERNS_MODE}, Case{"freestyle", 5, PatternType::REST_MODE}}) {
+        SCOPED_TRACE(c.name);
+        Play(true);
+        DancePatterns(c.patternsFirst);
+        for (int i = 0; i < 300 && PatternController::patternType != c.held; ++i) Step();
+        ASSERT_EQ(PatternController::patternType, c.held);
+        GameObject::Find("Canvas/PauseButton")->GetComponent<engine::Button>()->Press();
+        ASSERT_EQ(PatternController::patternType, PatternType::PAUSED);
+        Step();  // the panel binds its buttons when it first shows
+        GameObject::Find("Canvas/PausePanel/PauseHome")->GetComponent<engine::Button>()->Press();
+        for (int i = 0; i < 600 && SceneManager::GetActiveScene().name != "Game"; ++i) Step();
+        ASSERT_EQ(SceneManager::GetActiveScene().name, "Game");
+        Step(3);
+        // The pause went with its panel; the house's lights read the mode play was in.
+        EXPECT_EQ(PatternController::patternType, c.held);
+    }
+}
+
+TEST_F(DanceGameTest, TheLampsBlinkFromTheFirstTapAndFreestyleLightsTheStage) {
+    DanceGameController* game = Open(true);
+    ASSERT_TRUE(game && patterns()->lights && !patterns()->bottomLights.empty());
+    EXPECT_FALSE(patterns()->alwaysLightsOn);
+    engine::SpriteRenderer* lamp = patterns()->bottomLights.front()->spriteRenderer.Get();
+    GameObject* beams = patterns()->lights->gameObject();
+    StepSeconds(3);
+    EXPECT_EQ(lamp->color.a, 0);  // dark until play starts
+    EXPECT_EQ(GlowAlpha(), 0);
+    EXPECT_FALSE(beams->activeSelf());
+    Tap();
+    float brightest = 0;
+    for (int i = 0; i < 180; ++i, Step()) brightest = std::max(brightest, lamp->color.a);
+    EXPECT_GT(brightest, 0.5f);
+
+    DancePatterns(5);
+    StepSeconds(1.4f);
+    ASSERT_EQ(PatternController::patternType, PatternType::REST_MODE);
+    ASSERT_TRUE(beams->activeSelf());
+    EXPECT_FLOAT_EQ(beams->GetComponent<LightsController>()->lights.front()->color.a, 1);
+    StepSeconds(0.5f);
+    EXPECT_GT(GlowAlpha(), 0);  // the glows run while freestyle lasts
+    ASSERT_TRUE(WaitForPattern());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(beams->activeSelf());  // out again with the patterns
+}
+
+TEST_F(DanceGameTest, ANewMoveIsASpecialEffectButtonAndEveryTapFlashesItsButton) {
+    Play(true);
+    DancePatterns(5);
+    StepSeconds(1.4f);
+    ASSERT_EQ(PatternController::patternType, PatternType::REST_MODE);
+    GameObject* newMove = handler()->actionButtons[4].Get();
+    auto* special = newMove->GetComponent<SpecialEffectButton>();
+    ASSERT_TRUE(special);
+    EXPECT_TRUE(special->effectPrefab);
+    EXPECT_EQ(special->actionClickHandler.Get(), handler());
+    EXPECT_FALSE(handler()->actionButtons[0]->GetComponent<SpecialEffectButton>());
+    handler()->randomIndex = 4;  // the new move is on offer
+    newMove->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(handler()->correctClicked, 1);  // an ordinary freestyle move
+    auto* flash = newMove->transform()->Find("TapFlash")->gameObject()->GetComponent<engine::Image>();
+    Step();
+    EXPECT_GT(flash->color.a, 0.3f);
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(flash->color.a, 0);
+}
+
+TEST_F(DanceGameTest, TheContinueOffersArePopupsWhoseButtonsReachTheGame) {
+    struct Case {
+        const char* name;
+        bool adsOn;
+        const char* press;  // under the offer's card
+        bool continues;
+    };
+    for (const Case& c : {Case{"declined", true, "Close", false}, Case{"free", false, "WatchAdButton", true}}) {
+        SCOPED_TRACE(c.name);
+        DanceGameController* game = Play(c.adsOn);
+        clock()->timeLeft = 0.05f;
+        StepSeconds(2.5f);  // the offer grows in, its button last
+        PopupController* offer = (c.adsOn ? game->watchAdPopUp : game->noAdsPopUp).Get();
+        ASSERT_TRUE(offer && offer->gameObject()->activeSelf());
+        EXPECT_EQ(offer->popupType, Popups::WatchAdToContinue);
+        engine::Transform* button = offer->transform()->Find(std::string("Card/") + c.press);
+        ASSERT_TRUE(button && button->gameObject()->activeInHierarchy());
+        button->gameObject()->GetComponent<engine::Button>()->Press();
+        Step();
+        EXPECT_FALSE(offer->gameObject()->activeSelf());
+        EXPECT_EQ(game->continueForAdUsed, c.continues);
+        EXPECT_EQ(game->loosePopUp->gameObject()->activeSelf(), !c.continues);
+        if (c.continues) {
+            EXPECT_FALSE(clock()->gameOver);
+            EXPECT_EQ(PatternController::patternType, PatternType::PATTERNS_MODE);
+        }
+    }
+}
+
 TEST_F(DanceGameTest, AReplayStartsWithACalmClock) {
     DanceTimer::isClockTicking = true;  // what a game that ended at 2 s left behind
     Open(true);
@@ -450,6 +565,29 @@ TEST_F(PatternDataTest, AnEmptyPatternHasNoCurrentMoveAndNoHint) {
     h->actionButtons.emplace_back(engine::GameObject::Create("Button"));
     h->ShowHint();
     EXPECT_FALSE(hint->gameObject()->activeSelf());
+}
+
+TEST_F(PatternDataTest, AFadeRunsItsDurationKeepingTheColourAndOneOfNoLengthEndsAtOnce) {
+    for (const float duration : {0.15f, 0.0f, -1.0f}) {
+        SCOPED_TRACE(duration);
+        engine::GameObject* go = engine::GameObject::Create("Flash");
+        go->AddComponent<engine::Image>()->color = engine::Color(1, 0.5f, 0.25f, 1);
+        auto* fade = go->AddComponent<PatternFade>();
+        fade->SetDuration(duration);
+        fade->StartRoutine(fade->Fade(0.8f, 0));
+        const engine::Image* image = go->GetComponent<engine::Image>();
+        Step(2);
+        if (duration > 0) {
+            EXPECT_GT(image->color.a, 0.3f);  // on its way
+            EXPECT_LT(image->color.a, 0.8f);
+        } else {
+            EXPECT_FLOAT_EQ(image->color.a, 0);  // at once
+        }
+        StepSeconds(0.3f);
+        EXPECT_FLOAT_EQ(image->color.a, 0);
+        EXPECT_FLOAT_EQ(image->color.g, 0.5f);  // only the alpha moves
+        engine::Object::DestroyImmediate(go);
+    }
 }
 
 TEST_F(PatternDataTest, PraiseWithoutTextsOrColoursDoesWhatItCan) {
