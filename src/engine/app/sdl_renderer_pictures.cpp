@@ -142,6 +142,25 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
     }
 }
 
+// BlendRow with the sprite's tint: each colour and the alpha scaled by the tint's bytes first
+// (as a colour-modulated copy does), so tinted pictures stay on the direct path.
+void TintedBlendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t s = src[i];
+        const uint32_t a = (s >> 24) * ta / 255;
+        if (a == 0) continue;
+        const uint32_t r = ((s >> 16) & 0xFF) * tr / 255, g = ((s >> 8) & 0xFF) * tg / 255, b = (s & 0xFF) * tb / 255;
+        if (a == 255) {
+            dst[i] = 0xFF000000u | r << 16 | g << 8 | b;
+            continue;
+        }
+        const uint32_t d = dst[i], inv = 255 - a;
+        const uint32_t rb = (((r << 16) | b) * a + (d & 0xFF00FF) * inv + 0x800080) >> 8 & 0xFF00FF;
+        const uint32_t gg = ((g << 8) * a + (d & 0x00FF00) * inv + 0x008000) >> 8 & 0x00FF00;
+        dst[i] = 0xFF000000u | rb | gg;
+    }
+}
+
 // Which pixel runs of each row are opaque, which see-through in part (the rest are skipped).
 template <class Fitted>
 void FindRuns(Fitted& f) {
@@ -266,17 +285,20 @@ SdlRenderer::FittedPicture* SdlRenderer::Fitted(const std::shared_ptr<const Spri
     c->unmatchedWidth = dst.w;
     c->unmatchedHeight = dst.h;
     if (animated || dst.w > 4 * width_ || dst.h > 4 * height_) return nullptr;
-    // Copies not drawn for a while go; a few stay for pictures drawn at more than one size.
-    constexpr size_t kMaxFitted = 6;
-    auto stale = [&](const FittedPicture& f) { return frame_ - f.lastUsedFrame > kPictureKeepFrames; };
-    for (auto it = c->fitted.begin(); it != c->fitted.end();) {
-        if (stale(*it) || c->fitted.size() >= kMaxFitted) {
-            if (it->texture) SDL_DestroyTexture(it->texture);
-            it = c->fitted.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // Copies not drawn for a while go; a dozen stay for pictures drawn at more than one size (a
+    // heart over each doll, a doll bobbing between two sizes), the least recently drawn going first
+    // so that sizes in use are not made again every few frames.
+    constexpr size_t kMaxFitted = 12;
+    auto drop = [&](std::vector<FittedPicture>::iterator it) {
+        if (it->texture) SDL_DestroyTexture(it->texture);
+        return c->fitted.erase(it);
+    };
+    for (auto it = c->fitted.begin(); it != c->fitted.end();)
+        it = frame_ - it->lastUsedFrame > kPictureKeepFrames ? drop(it) : it + 1;
+    while (c->fitted.size() >= kMaxFitted)
+        drop(std::min_element(c->fitted.begin(), c->fitted.end(), [](const FittedPicture& a, const FittedPicture& b) {
+            return a.lastUsedFrame < b.lastUsedFrame;
+        }));
     FittedPicture f;
     f.pixels = Fit(*picture, dst.w, dst.h, flipX, flipY);
     f.width = dst.w;
@@ -311,9 +333,10 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                 if (x1 <= x0 || y1 <= y0) return;
                 parts.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
             }
-            const bool plain = Byte(tint.r) == 255 && Byte(tint.g) == 255 && Byte(tint.b) == 255 && Byte(tint.a) == 255;
+            const uint32_t tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b), ta = Byte(tint.a);
+            const bool plain = tr == 255 && tg == 255 && tb == 255 && ta == 255;
             const Uint32 format = windowPixels_ ? windowPixels_->format->format : 0;
-            if (plain && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888)) {
+            if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
                 // Straight into the window's pixels, after what SDL still has queued.
                 SDL_RenderFlush(renderer_);
                 auto* base = static_cast<Uint8*>(windowPixels_->pixels);
@@ -328,7 +351,9 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                             const FittedPicture::Run& run = fit->runs[k];
                             const int a = std::max(run.x0, x0), b = std::min(run.x1, x1);
                             if (a >= b) continue;
-                            if (run.opaque)
+                            if (!plain)
+                                TintedBlendRow(out + dst.x + a, in + a, b - a, tr, tg, tb, ta);
+                            else if (run.opaque)
                                 std::memcpy(out + dst.x + a, in + a, static_cast<size_t>(b - a) * 4);
                             else
                                 BlendRow(out + dst.x + a, in + a, b - a);

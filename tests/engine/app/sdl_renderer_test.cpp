@@ -728,6 +728,52 @@ TEST_F(SdlRendererTest, APictureFillsItsSpritesOwnSizeAndOnlyPlaceholdersAreCoun
     EXPECT_FALSE(LogContains("no picture for Solid"));
 }
 
+// A tinted picture drawn straight into a software window looks as the colour-modulated copy
+// through the frame texture does (to rounding), opaque or see-through, tint see-through or not.
+TEST_F(SdlRendererTest, ATintedPictureDrawnStraightIntoAWindowMatchesTheFrameTexture) {
+    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, kW, kH, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* windowSdl = engine::SdlRenderer::CreateWindowRenderer(window);
+    ASSERT_NE(windowSdl, nullptr) << SDL_GetError();
+    {
+        testsupport::TempDir art;
+        // Opaque on the left, half see-through in the middle, clear on the right.
+        WritePicture(art, "Art/Glass", 12, 4, [](int x, int y) {
+            const auto a = static_cast<uint8_t>(x < 4 ? 255 : x < 8 ? 128 : 0);
+            return std::vector<uint8_t>{static_cast<uint8_t>(40 + 16 * x), static_cast<uint8_t>(200 - 30 * y), 90, a};
+        });
+        engine::Sprites::SetPictureFolder(art.str());
+        engine::Sprites::Register("Art/Glass", 300, 100);
+        engine::SdlRenderer inWindow;
+        std::string error;
+        ASSERT_TRUE(inWindow.Open(windowSdl, kW, kH, "/nonexistent/font.ttf", error)) << error;
+        MakeCamera(Color{0.2f, 0.3f, 0.4f, 1});
+        auto* glass = GameObject::Create("Glass")->AddComponent<engine::SpriteRenderer>();
+        glass->sprite = engine::Sprites::Get("Art/Glass");
+        for (Color tint : {Color{1, 0.5f, 0.25f, 1}, Color{0.6f, 1, 0.3f, 0.7f}}) {
+            glass->color = tint;
+            Step();
+            std::vector<uint8_t> expected = Frame(), seen;
+            inWindow.DrawFrame();
+            ASSERT_TRUE(inWindow.ReadPixels(seen));
+            ASSERT_EQ(seen.size(), expected.size());
+            int differing = 0, tinted = 0;
+            for (size_t i = 0; i < seen.size(); ++i) {
+                differing += std::abs(seen[i] - expected[i]) > 1 ? 1 : 0;
+                tinted += seen[i] != (i % 4 == 0 ? 51 : i % 4 == 1 ? 77 : i % 4 == 2 ? 102 : 255) ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0) << "tint " << tint.g;
+            EXPECT_GT(tinted, 0) << "the picture is drawn";
+            inWindow.Present(kW, kH);
+        }
+        inWindow.Close();
+    }
+    SDL_DestroyRenderer(windowSdl);
+    SDL_DestroyWindow(window);
+    SDL_VideoQuit();
+}
+
 TEST_F(SdlRendererTest, ASlicedPictureKeepsItsCornersAndAFillShowsItsPart) {
     testsupport::TempDir art;
     // 32 x 32: a red ring 8 pixels wide round a blue middle, the ring as the borders.
