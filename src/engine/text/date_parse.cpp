@@ -302,7 +302,7 @@ bool ParseTolerant(const UnicodeString& text, const CultureInfo& culture, Parts&
                 om = tokens[k + 1].value;
                 k += 2;
             }
-            if (oh > 14 || om > 59) return false;
+            if (oh > 14 || om > 59 || oh * 60 + om > 14 * 60) return false;  // offsets reach 14:00 at most
             p.offsetMinutes = (c == '+' ? 1 : -1) * (oh * 60 + om);
             offset = true;
             continue;
@@ -387,7 +387,7 @@ public:
         if (count >= 3) {
             if (!MatchChar(':') || !Digits(2, 2, m)) return false;
         }
-        if (h > 14 || m > 59) return false;
+        if (h > 14 || m > 59 || h * 60 + m > 14 * 60) return false;  // offsets reach 14:00 at most
         minutes = (sign == '+' ? 1 : -1) * (h * 60 + m);
         return true;
     }
