@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
@@ -33,7 +36,8 @@ struct Book {
         engine::ProcessState::ResetAll();
         engine::Log::SetEchoToStderr(false);
         engine::Random::InitState(1);
-        dir = (std::filesystem::temp_directory_path() / "coloring_bench").string();
+        // One folder per process: several runs of this program may share the machine.
+        dir = (std::filesystem::temp_directory_path() / ("coloring_bench_" + std::to_string(getpid()))).string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::PersistentData::SetPath(dir);
@@ -88,6 +92,8 @@ void BM_GlitterBucketOn1024Region(benchmark::State& state) {
     cam->targetTexture = nullptr;
 }
 BENCHMARK(BM_GlitterBucketOn1024Region)->Unit(benchmark::kMillisecond);
+// The same with the CPU time of every thread (the camera draws large batches in bands on workers).
+BENCHMARK(BM_GlitterBucketOn1024Region)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SaveBothImagesAgainstPlainEncode(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
