@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/core/frame_loop.h"
@@ -89,6 +90,13 @@ void BM_GlitterBucketOn1024Region(benchmark::State& state) {
 }
 BENCHMARK(BM_GlitterBucketOn1024Region)->Unit(benchmark::kMillisecond);
 
+// The process's CPU time so far (every thread's), in seconds.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_SaveBothImagesAgainstPlainEncode(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Book book;
@@ -115,14 +123,17 @@ void BM_SaveBothImagesAgainstPlainEncode(benchmark::State& state) {
     // flushed the folder, both files on the disk. "main_ms" is the main thread's own part of it
     // (the wait for the worker left out). "ratio" is against the library's default (thorough)
     // encode of the two images, the goal's yardstick; "ratio_quick" against the quick encode the
-    // save uses, so the file handling shows apart. CPU time counts the worker too.
-    double saveSeconds = 0, mainSeconds = 0, encodeSeconds = 0, quickSeconds = 0;
+    // save uses, so the file handling shows apart. CPU time counts the worker too; "save_cpu_ms"
+    // is the CPU time of the save alone (both threads).
+    double saveSeconds = 0, mainSeconds = 0, encodeSeconds = 0, quickSeconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
+        const double cpu0 = ProcessCpuSeconds();
         auto t0 = Clock::now();
         save->BeginPair(0);
         palettes->ChangeLight();  // as SaveDrawing does between the two images
         const bool written = save->EndPair();
         auto t1 = Clock::now();
+        cpuSeconds += ProcessCpuSeconds() - cpu0;
         palettes->ChangeLight();
         if (!written) {
             state.SkipWithError("a save failed");
@@ -146,6 +157,7 @@ void BM_SaveBothImagesAgainstPlainEncode(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["save_ms"] = saveSeconds / n * 1e3;
     state.counters["main_ms"] = mainSeconds / n * 1e3;
+    state.counters["save_cpu_ms"] = cpuSeconds / n * 1e3;
     state.counters["encode_ms"] = encodeSeconds / n * 1e3;
     state.counters["ratio"] = encodeSeconds > 0 ? saveSeconds / encodeSeconds : 0;
     state.counters["ratio_quick"] = quickSeconds > 0 ? saveSeconds / quickSeconds : 0;
