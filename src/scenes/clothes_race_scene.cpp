@@ -57,6 +57,7 @@ constexpr int kFieldLayer = 9;
 constexpr int kToleranceLayer = 10;
 constexpr float kToleranceRadius = 0.3f;
 
+using minigame_ui::CreateCanvas;
 using minigame_ui::CreateUi;
 using minigame_ui::Place;
 using minigame_ui::Rt;
@@ -385,14 +386,7 @@ void BuildClothesRaceScene(engine::Scene&) {
     toleranceCollider->SetRadius(kToleranceRadius);
 
     // ---- the screen ----
-    GameObject* canvasObject = CreateUi("Canvas", nullptr);
-    canvasObject->AddComponent<engine::Canvas>();
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
-    engine::Transform* ui = canvasObject->transform();
+    engine::Transform* ui = CreateCanvas("Canvas")->transform();
 
     GameObject* manager = GameObject::Create("Manager");
     // Filled in below, before the components wake.

@@ -46,6 +46,7 @@ using minigame_ui::kUiLayer;
 constexpr int kBackdropLayer = 10;
 
 using minigame_ui::AddLabel;
+using minigame_ui::CreateCanvas;
 using minigame_ui::CreateUi;
 using minigame_ui::Place;
 using minigame_ui::Rt;
@@ -227,14 +228,7 @@ void BuildColoringScene(engine::Scene&) {
         m->drawLength = 5;
 
     // The interface, 1920 x 1080 reference pixels.
-    GameObject* canvasObject = CreateUi("Canvas", nullptr);
-    canvasObject->AddComponent<engine::Canvas>();
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
-    Transform* canvas = canvasObject->transform();
+    Transform* canvas = CreateCanvas("Canvas")->transform();
 
     // The selection screen: a grid of pictures, each with its lock mark as child 2.
     GameObject* selection = CreateUi("UISelection", canvas);

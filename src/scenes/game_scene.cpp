@@ -84,6 +84,7 @@ constexpr int kNotTintedLayer = 22;
 using minigame_ui::AddImage;
 using minigame_ui::AddLabel;
 using minigame_ui::CreateButton;
+using minigame_ui::CreateCanvas;
 using minigame_ui::CreateUi;
 using minigame_ui::Place;
 using minigame_ui::Rt;
@@ -110,14 +111,9 @@ NewItemNotification* AddBadge(GameObject* button, NotificationType type) {
 
 // The notice toast: a root of its own (it outlives the scene) with its canvas above the house's.
 void BuildToast() {
-    GameObject* root = CreateUi("GlobalMessage", nullptr);
-    auto* canvas = root->AddComponent<engine::Canvas>();
+    engine::Canvas* canvas = CreateCanvas("GlobalMessage");
     canvas->sortingOrder = 500;
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    root->AddComponent<engine::GraphicRaycaster>();
+    GameObject* root = canvas->gameObject();
     auto* toast = root->AddComponent<GlobalMessage>();
     engine::Handle<GlobalMessage> handle(toast);
     GameObject* panel = CreateButton("Panel", root->transform(), "UI/GlobalMessage",
@@ -708,13 +704,8 @@ void BuildGameScene(engine::Scene&) {
 
     BuildRoom(world);
 
-    GameObject* canvasObject = CreateUi("Canvas", nullptr);
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
+    engine::Canvas* canvas = CreateCanvas("Canvas");
+    GameObject* canvasObject = canvas->gameObject();
     world->canvas = canvas;
 
     GameObject* container = CreateUi("UIContainer", canvasObject->transform());

@@ -50,6 +50,7 @@ using JaxWoodSquares::SpeechBubble;
 
 using minigame_ui::kUiLayer;
 
+using minigame_ui::CreateCanvas;
 using minigame_ui::CreateUi;
 using minigame_ui::Place;
 using minigame_ui::Rt;
@@ -218,14 +219,7 @@ JaxWoodSquares::IconsSet* CreateIconsSet(const std::string& name, Transform* par
 void BuildJaxWoodSquaresScene(engine::Scene&) {
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
-    GameObject* canvasObject = CreateUi("Canvas", nullptr);
-    canvasObject->AddComponent<engine::Canvas>();
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
-    Transform* canvas = canvasObject->transform();
+    Transform* canvas = CreateCanvas("Canvas")->transform();
 
     // The controller and the host sit on objects that stay active all scene long.
     auto* quiz = CreateUi("JaxWoodSquaresController", canvas)->AddComponent<JaxWoodSquaresController>();
