@@ -55,6 +55,7 @@ using minigame_ui::CreateUi;
 using minigame_ui::Place;
 using minigame_ui::Rt;
 using minigame_ui::Stretch;
+
 // Centred on the parent, moved by `offset`: the stage's positions are offsets from the centre.
 void Centre(GameObject* go, Vector2 size, Vector2 offset) { Place(go, {0.5f, 0.5f}, size, offset); }
 

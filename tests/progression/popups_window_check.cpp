@@ -76,7 +76,8 @@ struct Script {
                 Follow(*this, windowcheck::ClickPlay(now), Phase::Entering, now);
                 break;
             case Phase::Entering:
-                if (Follow(*this, windowcheck::EnterRoom(in), Phase::Open, now) && world) world->devMenu = true;
+                if (Follow(*this, windowcheck::EnterRoom(in), Phase::Open, now) && world)
+                    world->devMenu = true;
                 break;
             case Phase::Open: {
                 if (!world) {

@@ -112,19 +112,21 @@ engine::Routine ZerizezAziduziraHint::TeleportToNewTargetRoutine(engine::Vector2
     }
 }
 
-engine::Routine ZerizezAziduziraHint::MoveTransition(engine::Handle<engine::Transform> t, engine::Vector3 target,
-                                                    float duration) {
+engine::Routine ZerizezAziduziraHint::MoveTransition(engine::Handle<engine::Transform> t,
+                                                     engine::Vector3 target, float duration) {
     return LerpTransition(t, target, duration, &engine::Transform::position, &engine::Transform::SetPosition);
 }
 
-engine::Routine ZerizezAziduziraHint::ScaleTransition(engine::Handle<engine::Transform> t, engine::Vector3 target,
-                                                     float duration) {
-    return LerpTransition(t, target, duration, &engine::Transform::localScale, &engine::Transform::SetLocalScale);
+engine::Routine ZerizezAziduziraHint::ScaleTransition(engine::Handle<engine::Transform> t,
+                                                      engine::Vector3 target, float duration) {
+    return LerpTransition(t, target, duration, &engine::Transform::localScale,
+                          &engine::Transform::SetLocalScale);
 }
 
-engine::Routine ZerizezAziduziraHint::LerpTransition(engine::Handle<engine::Transform> t, engine::Vector3 target,
-                                                    float duration, engine::Vector3 (engine::Transform::*get)() const,
-                                                    void (engine::Transform::*set)(engine::Vector3)) {
+engine::Routine ZerizezAziduziraHint::LerpTransition(engine::Handle<engine::Transform> t,
+                                                     engine::Vector3 target, float duration,
+                                                     engine::Vector3 (engine::Transform::*get)() const,
+                                                     void (engine::Transform::*set)(engine::Vector3)) {
     engine::Transform* start = t.Get();
     if (!start) co_return;
     const engine::Vector3 from = (start->*get)();
