@@ -236,22 +236,6 @@ bool FileLoadsWhole(const std::string& path) {
     return ReadPairs(path, text, unused, error, skipped, true) && skipped == 0;
 }
 
-// Length of the valid UTF-8 sequence at s[i], or 0 (the strict rules a JSON parser applies: no
-// overlong forms, no surrogates, nothing above U+10FFFF).
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-    auto at = [&](size_t j) { return j < s.size() ? static_cast<unsigned char>(s[j]) : 0u; };
-    auto cont = [&](size_t j, unsigned lo = 0x80, unsigned hi = 0xBF) { return at(j) >= lo && at(j) <= hi; };
-    unsigned c = at(i);
-    if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
-    if (c == 0xE0) return cont(i + 1, 0xA0) && cont(i + 2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(i + 1) && cont(i + 2) ? 3 : 0;
-    if (c == 0xED) return cont(i + 1, 0x80, 0x9F) && cont(i + 2) ? 3 : 0;
-    if (c == 0xF0) return cont(i + 1, 0x90) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3) return cont(i + 1) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    if (c == 0xF4) return cont(i + 1, 0x80, 0x8F) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    return 0;
-}
-
 bool Hex4(std::string_view s, size_t i, unsigned& out) {
     if (i + 4 > s.size()) return false;
     out = 0;
@@ -304,7 +288,7 @@ size_t SkipJsonString(std::string_view s, size_t i) {
             continue;
         }
         if (c >= 0x80) {
-            const size_t n = Utf8SequenceLength(s, i);
+            const size_t n = engine::Utf8SequenceLength(s, i);
             if (n == 0) return npos;
             i += n;
             continue;
@@ -371,7 +355,7 @@ void SavedData::AppendFileText(std::string& out, const std::string& text, bool j
                     out.push_back(hex[c >> 4]);
                     out.push_back(hex[c & 15]);
             }
-        } else if (size_t n = Utf8SequenceLength(text, i)) {
+        } else if (size_t n = engine::Utf8SequenceLength(text, i)) {
             out.append(text, i, n);
             i += n - 1;
         } else {

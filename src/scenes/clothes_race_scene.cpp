@@ -40,6 +40,7 @@
 #include "world/visual/call_events.h"
 #include "world/visual/destroy_self.h"
 #include "scenes/debug_console_scene.h"
+#include "scenes/minigame_ui.h"
 
 namespace game {
 namespace {
@@ -49,23 +50,18 @@ using engine::RectTransform;
 using engine::Vector2;
 using Mode = ZerizezAziduziraModeTimerSingleItem;
 
-constexpr int kUiLayer = 5;
+using minigame_ui::kUiLayer;
 // The ray sees garments only: the tolerance area and the play fields have layers of their own.
 constexpr int kItemLayer = 8;
 constexpr int kFieldLayer = 9;
 constexpr int kToleranceLayer = 10;
 constexpr float kToleranceRadius = 0.3f;
 
-GameObject* CreateUi(const std::string& name, engine::Transform* parent) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    go->layer = kUiLayer;
-    return go;
-}
-RectTransform* Rt(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
-void Place(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-    Rt(go)->SetLayoutValues(anchor, anchor, size, offset);
-}
-void Stretch(GameObject* go) { Rt(go)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
+using minigame_ui::CreateCanvas;
+using minigame_ui::CreateUi;
+using minigame_ui::Place;
+using minigame_ui::Rt;
+using minigame_ui::Stretch;
 
 engine::Image* AddImage(GameObject* go, const std::string& spritePath, Color color = Color::White()) {
     auto* image = go->AddComponent<engine::Image>();
@@ -390,14 +386,7 @@ void BuildClothesRaceScene(engine::Scene&) {
     toleranceCollider->SetRadius(kToleranceRadius);
 
     // ---- the screen ----
-    GameObject* canvasObject = CreateUi("Canvas", nullptr);
-    canvasObject->AddComponent<engine::Canvas>();
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
-    engine::Transform* ui = canvasObject->transform();
+    engine::Transform* ui = CreateCanvas("Canvas")->transform();
 
     GameObject* manager = GameObject::Create("Manager");
     // Filled in below, before the components wake.

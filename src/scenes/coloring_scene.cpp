@@ -32,6 +32,7 @@
 #include "world/developer_keys.h"
 #include "world/visual/lerp_color.h"
 #include "scenes/debug_console_scene.h"
+#include "scenes/minigame_ui.h"
 
 namespace game {
 namespace {
@@ -41,32 +42,14 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
 
-constexpr int kUiLayer = 5;
+using minigame_ui::kUiLayer;
 constexpr int kBackdropLayer = 10;
 
-GameObject* CreateUi(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    go->layer = kUiLayer;
-    return go;
-}
-
-RectTransform* Rt(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
-
-void Place(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-    Rt(go)->SetLayoutValues(anchor, anchor, size, offset);
-}
-
-engine::Text* AddLabel(GameObject* parent, const std::string& text, int size = 36) {
-    GameObject* go = CreateUi("Label", parent->transform());
-    Rt(go)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* label = go->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->color = Color::Black();
-    label->raycastTarget = false;
-    return label;
-}
+using minigame_ui::AddLabel;
+using minigame_ui::CreateCanvas;
+using minigame_ui::CreateUi;
+using minigame_ui::Place;
+using minigame_ui::Rt;
 
 GameObject* Button(const std::string& name, Transform* parent, const std::string& text,
                    std::function<void()> click, Vector2 anchor, Vector2 size, Vector2 offset) {
@@ -245,14 +228,7 @@ void BuildColoringScene(engine::Scene&) {
         m->drawLength = 5;
 
     // The interface, 1920 x 1080 reference pixels.
-    GameObject* canvasObject = CreateUi("Canvas", nullptr);
-    canvasObject->AddComponent<engine::Canvas>();
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
-    Transform* canvas = canvasObject->transform();
+    Transform* canvas = CreateCanvas("Canvas")->transform();
 
     // The selection screen: a grid of pictures, each with its lock mark as child 2.
     GameObject* selection = CreateUi("UISelection", canvas);

@@ -45,6 +45,7 @@
 #include "progression/zuzu_ball.h"
 #include "progression/zuzu_ball_anim_controller.h"
 #include "scenes/debug_console_scene.h"
+#include "scenes/minigame_ui.h"
 #include "scenes/popup_templates.h"
 #include "scenes/room_black_light.h"
 #include "scenes/room_shell.h"
@@ -75,55 +76,19 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kUiLayer = 5;
+using minigame_ui::kUiLayer;
 constexpr int kForegroundLayer = 21;
 // Left out when the black light first gathers the room's sprites.
 constexpr int kNotTintedLayer = 22;
 
-GameObject* CreateUi(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    go->layer = kUiLayer;
-    return go;
-}
-
-RectTransform* Rt(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
-
-void Stretch(GameObject* go) { Rt(go)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
-
-// An element of `size` whose centre sits at `anchor` (0..1 of the parent) moved by `offset`.
-void Place(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-    Rt(go)->SetLayoutValues(anchor, anchor, size, offset);
-}
-
-// A placeholder picture named by its resource path.
-engine::Image* AddImage(GameObject* go, const std::string& spritePath) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->sprite = engine::Sprites::Get(spritePath);
-    return image;
-}
-
-engine::Text* AddLabel(GameObject* parent, const std::string& text, int fontSize = 36) {
-    GameObject* go = CreateUi("Label", parent->transform());
-    Stretch(go);
-    auto* label = go->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->color = Color::Black();
-    label->raycastTarget = false;
-    return label;
-}
-
-// A button with a placeholder picture and a label; `onClick` runs on a click.
-GameObject* CreateButton(const std::string& name, Transform* parent, const std::string& spritePath,
-                         const std::string& text, std::function<void()> onClick) {
-    GameObject* go = CreateUi(name, parent);
-    AddImage(go, spritePath);
-    auto* button = go->AddComponent<engine::Button>();
-    button->onClick.AddListener(std::move(onClick));
-    if (!text.empty()) AddLabel(go, text);
-    return go;
-}
+using minigame_ui::AddImage;
+using minigame_ui::AddLabel;
+using minigame_ui::CreateButton;
+using minigame_ui::CreateCanvas;
+using minigame_ui::CreateUi;
+using minigame_ui::Place;
+using minigame_ui::Rt;
+using minigame_ui::Stretch;
 
 // A room-button handler that reaches the live controller (none once the scene is gone).
 std::function<void()> Call(engine::Handle<World> world, void (World::*method)()) {
@@ -146,14 +111,9 @@ NewItemNotification* AddBadge(GameObject* button, NotificationType type) {
 
 // The notice toast: a root of its own (it outlives the scene) with its canvas above the house's.
 void BuildToast() {
-    GameObject* root = CreateUi("GlobalMessage", nullptr);
-    auto* canvas = root->AddComponent<engine::Canvas>();
+    engine::Canvas* canvas = CreateCanvas("GlobalMessage");
     canvas->sortingOrder = 500;
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    root->AddComponent<engine::GraphicRaycaster>();
+    GameObject* root = canvas->gameObject();
     auto* toast = root->AddComponent<GlobalMessage>();
     engine::Handle<GlobalMessage> handle(toast);
     GameObject* panel = CreateButton("Panel", root->transform(), "UI/GlobalMessage",
@@ -744,13 +704,8 @@ void BuildGameScene(engine::Scene&) {
 
     BuildRoom(world);
 
-    GameObject* canvasObject = CreateUi("Canvas", nullptr);
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
+    engine::Canvas* canvas = CreateCanvas("Canvas");
+    GameObject* canvasObject = canvas->gameObject();
     world->canvas = canvas;
 
     GameObject* container = CreateUi("UIContainer", canvasObject->transform());

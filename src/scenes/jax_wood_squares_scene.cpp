@@ -36,6 +36,7 @@
 #include "world/global_variables.h"
 #include "world/sound_controller.h"
 #include "scenes/debug_console_scene.h"
+#include "scenes/minigame_ui.h"
 
 namespace game {
 namespace {
@@ -47,22 +48,14 @@ using engine::Vector2;
 using JaxWoodSquares::JaxWoodSquaresController;
 using JaxWoodSquares::SpeechBubble;
 
-constexpr int kUiLayer = 5;
+using minigame_ui::kUiLayer;
 
-GameObject* CreateUi(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    go->layer = kUiLayer;
-    return go;
-}
+using minigame_ui::CreateCanvas;
+using minigame_ui::CreateUi;
+using minigame_ui::Place;
+using minigame_ui::Rt;
+using minigame_ui::Stretch;
 
-RectTransform* Rt(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
-
-void Stretch(GameObject* go) { Rt(go)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
-
-// An element of `size` whose centre sits at `anchor` (0..1 of the parent) moved by `offset`.
-void Place(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-    Rt(go)->SetLayoutValues(anchor, anchor, size, offset);
-}
 // Centred on the parent, moved by `offset`: the stage's positions are offsets from the centre.
 void Centre(GameObject* go, Vector2 size, Vector2 offset) { Place(go, {0.5f, 0.5f}, size, offset); }
 
@@ -227,14 +220,7 @@ JaxWoodSquares::IconsSet* CreateIconsSet(const std::string& name, Transform* par
 void BuildJaxWoodSquaresScene(engine::Scene&) {
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
-    GameObject* canvasObject = CreateUi("Canvas", nullptr);
-    canvasObject->AddComponent<engine::Canvas>();
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
-    Transform* canvas = canvasObject->transform();
+    Transform* canvas = CreateCanvas("Canvas")->transform();
 
     // The controller and the host sit on objects that stay active all scene long.
     auto* quiz = CreateUi("JaxWoodSquaresController", canvas)->AddComponent<JaxWoodSquaresController>();

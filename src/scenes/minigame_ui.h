@@ -18,7 +18,7 @@ namespace game::minigame_ui {
 
 constexpr int kUiLayer = 5;
 
-// Small builders the minigame scenes share for their placeholder interface.
+// Small builders the scene builders share for their interface elements.
 engine::GameObject* CreateUi(const std::string& name, engine::Transform* parent);
 engine::RectTransform* Rt(engine::GameObject* go);
 void Stretch(engine::GameObject* go);

@@ -13,6 +13,7 @@
 #include "progression/continue_for_ad_popup_animations.h"
 #include "progression/speed_up_timer.h"
 #include "progression/trophy_for_pop_up.h"
+#include "scenes/minigame_ui.h"
 #include "world/ui_pulsate.h"
 
 namespace game {
@@ -23,27 +24,13 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
 
-constexpr int kUiLayer = 5;
+using minigame_ui::kUiLayer;
 constexpr Vector2 kCardSize{900, 600};
 
-GameObject* CreateUi(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    go->layer = kUiLayer;
-    return go;
-}
-
-RectTransform* Rt(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
-
-// An element of `size` whose centre sits at `anchor` (0..1 of the parent) moved by `offset`.
-void Place(GameObject* go, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-    Rt(go)->SetLayoutValues(anchor, anchor, size, offset);
-}
-
-engine::Image* AddImage(GameObject* go, const std::string& spritePath) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->sprite = engine::Sprites::Get(spritePath);
-    return image;
-}
+using minigame_ui::AddImage;
+using minigame_ui::CreateUi;
+using minigame_ui::Place;
+using minigame_ui::Rt;
 
 // A label filling its own element of `size` at `anchor` on the card.
 engine::Text* Label(const std::string& name, Transform* parent, const std::string& text, int fontSize,

@@ -33,7 +33,7 @@ namespace {
 
 using windowcheck::Check;
 using windowcheck::Click;
-using windowcheck::UiCentre;
+using windowcheck::Follow;
 
 // A mouse click at a window point (origin top left), through SDL's event queue.
 void ClickTopLeft(float x, float y) {
@@ -72,25 +72,12 @@ struct Script {
         const double in = now - phaseStart;
         game::World* world = game::World::instance.Get();
         switch (phase) {
-            case Phase::Menu: {
-                float x = 0, y = 0;
-                if (now > 3.5 && world && UiCentre("Canvas/UIContainer/UIMenu/PlayButton", x, y)) {
-                    Click(x, y);
-                    Next(Phase::Entering, now);
-                } else if (now > 20) {
-                    Check(false, "the title menu's Play button appears");
-                    Next(Phase::Done, now);
-                }
+            case Phase::Menu:
+                Follow(*this, windowcheck::ClickPlay(now), Phase::Entering, now);
                 break;
-            }
             case Phase::Entering:
-                if (game::World::inGame && in > 2.5 && world) {
+                if (Follow(*this, windowcheck::EnterRoom(in), Phase::Open, now) && world)
                     world->devMenu = true;
-                    Next(Phase::Open, now);
-                } else if (in > 10) {
-                    Check(false, "Play leads into the room");
-                    Next(Phase::Done, now);
-                }
                 break;
             case Phase::Open: {
                 if (!world) {

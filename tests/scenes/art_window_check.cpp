@@ -20,14 +20,8 @@
 namespace {
 
 using windowcheck::Check;
+using windowcheck::ClickUi;
 using windowcheck::UiCentre;
-
-bool ClickUi(const std::string& path) {
-    float x = 0, y = 0;
-    if (!UiCentre(path, x, y)) return false;
-    windowcheck::Click(x, y);
-    return true;
-}
 
 // One view to photograph: `ready` says when (seconds since the step began), then the shot is
 // taken and `next` leads on to the following step's view.
@@ -94,7 +88,7 @@ int main(int argc, char** argv) {
         {"title_menu",
          [](double in) {
              float x = 0, y = 0;
-             return in > 3.5 && game::World::instance && UiCentre("Canvas/UIContainer/UIMenu/PlayButton", x, y);
+             return in > 3.5 && game::World::instance && UiCentre(windowcheck::kPlayButton, x, y);
          },
          [] {
              if (game::World* w = game::World::instance.Get()) w->PrivacyPolicy();
@@ -102,7 +96,7 @@ int main(int argc, char** argv) {
         {"privacy_page", [](double in) { return in > 1.5; },
          [] { ClickUi("Canvas/UIContainer/PrivacyPolicy/Close"); }},
         {"title_menu_again", [](double in) { return in > 1.5; },
-         [] { ClickUi("Canvas/UIContainer/UIMenu/PlayButton"); }},
+         [] { ClickUi(windowcheck::kPlayButton); }},
         {"room", InRoom, [] { ClickUi("Canvas/UIContainer/UIGame/NoDecorate/ShopButton"); }},
         {"shop", [](double in) { return in > 2; },
          [] {

@@ -40,9 +40,9 @@ namespace {
 using windowcheck::Check;
 using windowcheck::SeedSave;
 using windowcheck::Click;
+using windowcheck::Follow;
 using windowcheck::Shot;
 using windowcheck::Take;
-using windowcheck::UiCentre;
 
 // The back-wall strip, in window pixels from the top left: left of the ball, above the dolls'
 // bubbles, below the party lamps.
@@ -120,24 +120,11 @@ struct Script {
     void AfterDraw(double now, engine::SdlRenderer& draw) {
         const double in = now - phaseStart;
         switch (phase) {
-            case Phase::Menu: {
-                float x = 0, y = 0;
-                if (now > 3.5 && game::World::instance && UiCentre("Canvas/UIContainer/UIMenu/PlayButton", x, y)) {
-                    Click(x, y);
-                    Next(Phase::Entering, now);
-                } else if (now > 20) {
-                    Check(false, "the title menu's Play button appears");
-                    Next(Phase::Done, now);
-                }
+            case Phase::Menu:
+                Follow(*this, windowcheck::ClickPlay(now), Phase::Entering, now);
                 break;
-            }
             case Phase::Entering:
-                if (game::World::inGame && in > 2.5) {
-                    Next(Phase::Day, now);
-                } else if (in > 10) {
-                    Check(false, "Play leads into the room");
-                    Next(Phase::Done, now);
-                }
+                Follow(*this, windowcheck::EnterRoom(in), Phase::Day, now);
                 break;
             case Phase::Day:
                 if (!Light()) {

@@ -37,7 +37,7 @@
 namespace {
 
 using windowcheck::Check;
-using windowcheck::Click;
+using windowcheck::Follow;
 using windowcheck::Rgb;
 using windowcheck::Shot;
 using windowcheck::Take;
@@ -85,29 +85,14 @@ struct Script {
         const double in = now - phaseStart;
         ++frame;
         switch (phase) {
-            case Phase::Menu: {
-                float x = 0, y = 0;
-                if (now > 3.5 && game::World::instance && UiCentre("Canvas/UIContainer/UIMenu/PlayButton", x, y)) {
-                    Click(x, y);
-                    Next(Phase::Entering, now);
-                } else if (now > 20) {
-                    Check(false, "the title menu's Play button appears");
-                    Next(Phase::Done, now);
-                }
+            case Phase::Menu:
+                Follow(*this, windowcheck::ClickPlay(now), Phase::Entering, now);
                 break;
-            }
             case Phase::Entering:
-                if (game::World::inGame && in > 2.5) {
+                if (Follow(*this, windowcheck::EnterRoom(in), Phase::Drag, now)) {
                     game::ItemSpyGlass* glass = game::ItemSpyGlass::instance.Get();
                     Check(glass && glass->gameObject()->activeSelf(), "clues wait: the magnifier shows at its corner");
-                    if (!glass || !Clue("Star1")) {
-                        Next(Phase::Done, now);
-                        break;
-                    }
-                    Next(Phase::Drag, now);
-                } else if (in > 10) {
-                    Check(false, "Play leads into the room");
-                    Next(Phase::Done, now);
+                    if (!glass || !Clue("Star1")) Next(Phase::Done, now);
                 }
                 break;
             case Phase::Drag: {
@@ -196,9 +181,7 @@ struct Script {
                     Check(Take(draw, outDir + "/lock_open.png", shot), "screenshot of the opened patio");
                     const SDL_Color there = shot.At(lockAt.x + 18, lockAt.y + 18);
                     Check(!(there.g > 150 && there.g > there.r + 60), "no arc where the lock stood " + Rgb(there));
-                    float x = 0, y = 0;
-                    if (UiCentre("Canvas/UIContainer/UIGame/NoDecorate/GamesButton", x, y)) Click(x, y);
-                    Next(Phase::Games, now);
+                    Follow(*this, windowcheck::OpenGamesList(), Phase::Games, now);
                 }
                 break;
             case Phase::Games:

@@ -34,13 +34,14 @@
 namespace {
 
 using windowcheck::Check;
+using windowcheck::Follow;
 using windowcheck::PushMouse;
 using windowcheck::Rgb;
 using windowcheck::Shot;
 using windowcheck::Take;
-using windowcheck::UiCentre;
 
-void Click(float x, float y) { windowcheck::Click(x, y, true); }
+// Every click moves the pointer there first.
+bool ClickUi(const std::string& path) { return windowcheck::ClickUi(path, true); }
 
 bool Near(SDL_Color c, engine::Color want, int tolerance = 12) {
     const engine::Color32 w(want);
@@ -65,12 +66,6 @@ struct Script {
         phaseStart = now;
     }
     static game::ColoringController* Book() { return game::ColoringController::instance.Get(); }
-    bool ClickUi(const std::string& path) {
-        float x = 0, y = 0;
-        if (!UiCentre(path, x, y)) return false;
-        Click(x, y);
-        return true;
-    }
     void Fail(const std::string& what, double now) {
         Check(false, what);
         Next(Phase::Done, now);
@@ -80,26 +75,16 @@ struct Script {
         const double in = now - phaseStart;
         switch (phase) {
             case Phase::Menu:
-                if (now > 3.5 && game::World::instance && ClickUi("Canvas/UIContainer/UIMenu/PlayButton"))
-                    Next(Phase::Room, now);
-                else if (now > 20)
-                    Fail("the title menu's Play button appears", now);
+                Follow(*this, windowcheck::ClickPlay(now, true), Phase::Room, now);
                 break;
             case Phase::Room:
-                if (game::World::inGame && in > 2.5) {
-                    if (!ClickUi("Canvas/UIContainer/UIGame/NoDecorate/GamesButton"))
-                        return Fail("the games button", now);
-                    Next(Phase::List, now);
-                } else if (in > 10) {
-                    Fail("Play leads into the room", now);
-                }
+                Follow(*this, windowcheck::EnterRoomAndOpenGamesList(in, true), Phase::List, now);
                 break;
             case Phase::List:
-                if (in > 1.5) {
-                    if (!ClickUi("Canvas/UIContainer/GamesList/ColoringGame"))
-                        return Fail("the games list opens", now);
-                    Next(Phase::Book, now);
-                }
+                Follow(*this,
+                       windowcheck::PickGame(in, 1.5, "Canvas/UIContainer/GamesList/ColoringGame",
+                                             "the games list opens", true),
+                       Phase::Book, now);
                 break;
             case Phase::Book:
                 if (Book() && in > 2) {

@@ -23,10 +23,10 @@ namespace {
 
 using windowcheck::Check;
 using windowcheck::Click;
+using windowcheck::Follow;
 using windowcheck::Rgb;
 using windowcheck::Shot;
 using windowcheck::Take;
-using windowcheck::UiCentre;
 
 // The curtains' cloth: its colour, its folds' shade and their lit edges.
 bool Cloth(SDL_Color c) {
@@ -57,12 +57,6 @@ struct Script {
         phase = p;
         phaseStart = now;
     }
-    bool ClickUi(const std::string& path) {
-        float x = 0, y = 0;
-        if (!UiCentre(path, x, y)) return false;
-        Click(x, y, true);
-        return true;
-    }
     void Fail(const std::string& what, double now) {
         Check(false, what);
         Next(Phase::Done, now);
@@ -76,26 +70,16 @@ struct Script {
         const double in = now - phaseStart;
         switch (phase) {
             case Phase::Menu:
-                if (now > 3.5 && game::World::instance && ClickUi("Canvas/UIContainer/UIMenu/PlayButton"))
-                    Next(Phase::Room, now);
-                else if (now > 20)
-                    Fail("the title menu's Play button appears", now);
+                Follow(*this, windowcheck::ClickPlay(now, true), Phase::Room, now);
                 break;
             case Phase::Room:
-                if (game::World::inGame && in > 2.5) {
-                    if (!ClickUi("Canvas/UIContainer/UIGame/NoDecorate/GamesButton"))
-                        return Fail("the games button", now);
-                    Next(Phase::List, now);
-                } else if (in > 10) {
-                    Fail("Play leads into the room", now);
-                }
+                Follow(*this, windowcheck::EnterRoomAndOpenGamesList(in, true), Phase::List, now);
                 break;
             case Phase::List:
-                if (in > 2.5) {
-                    if (!ClickUi("Canvas/UIContainer/GamesList/JaxWoodSquaresGame/Play"))
-                        return Fail("the games list shows the quiz", now);
-                    Next(Phase::Quiz, now);
-                }
+                Follow(*this,
+                       windowcheck::PickGame(in, 2.5, "Canvas/UIContainer/GamesList/JaxWoodSquaresGame/Play",
+                                             "the games list shows the quiz", true),
+                       Phase::Quiz, now);
                 break;
             case Phase::Quiz:
                 // Past the opening fade, while the host speaks before closed curtains.

@@ -38,9 +38,9 @@
 namespace {
 
 using windowcheck::Check;
+using windowcheck::Follow;
 using windowcheck::SeedSave;
 using windowcheck::PushMouse;
-using windowcheck::UiCentre;
 using windowcheck::WriteShot;
 
 // The script, one step per frame: the phases below move on by game time.
@@ -62,27 +62,13 @@ struct Script {
     void AfterDraw(double now, engine::SdlRenderer& draw) {
         const double in = now - phaseStart;
         switch (phase) {
-            case Phase::Menu: {
-                game::World* world = game::World::instance.Get();
-                float x = 0, y = 0;
-                if (now > 3.5 && world && UiCentre("Canvas/UIContainer/UIMenu/PlayButton", x, y)) {
+            case Phase::Menu:
+                // The click is pushed into SDL's queue: this frame is still the menu.
+                if (Follow(*this, windowcheck::ClickPlay(now), Phase::Entering, now))
                     Check(WriteShot(draw, outDir + "/title_menu.png"), "screenshot of the title menu");
-                    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-                    PushMouse(SDL_MOUSEBUTTONUP, x, y);
-                    Next(Phase::Entering, now);
-                } else if (now > 20) {
-                    Check(false, "the title menu's Play button appears");
-                    Next(Phase::Done, now);
-                }
                 break;
-            }
             case Phase::Entering:
-                if (game::World::inGame && in > 2) {
-                    Next(Phase::InRoom, now);
-                } else if (in > 10) {
-                    Check(false, "Play leads into the room");
-                    Next(Phase::Done, now);
-                }
+                Follow(*this, windowcheck::EnterRoom(in, 2), Phase::InRoom, now);
                 break;
             case Phase::InRoom: {
                 if (in < 1.5) break;  // faded in, dolls under way

@@ -1,7 +1,8 @@
 #pragma once
 // What the window check programs share: their one-line checks, mouse input through SDL's queue,
-// screenshots, the centre of a UI element, the save of three adult dolls standing apart that they
-// start from, and the program's start and run around a script.
+// screenshots, the centre of a UI element, the steps from the title menu into the room and its
+// games list, the save of three adult dolls standing apart that they start from, and the
+// program's start and run around a script.
 #include <SDL.h>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "foundation/saved_data.h"
 #include "scenes/scenes.h"
 #include "world/doll_types.h"
+#include "world/world.h"
 
 namespace windowcheck {
 
@@ -102,6 +104,70 @@ inline bool UiCentre(const std::string& path, float& x, float& y) {
     x = (c[0].x + c[2].x) / 2;
     y = (c[0].y + c[2].y) / 2;
     return true;
+}
+
+// A click on the middle of an interface element; false when it is not there.
+inline bool ClickUi(const std::string& path, bool moveFirst = false) {
+    float x = 0, y = 0;
+    if (!UiCentre(path, x, y)) return false;
+    Click(x, y, moveFirst);
+    return true;
+}
+
+// The way in most checks share: the title menu's Play, the room, its games list. A step is called
+// once each drawn frame from a phase of the check's script and says whether it still waits, is done
+// (the script moves on) or failed (the failed check is printed; the script ends), see Follow.
+enum class Step { Waiting, Done, Failed };
+
+inline constexpr const char* kPlayButton = "Canvas/UIContainer/UIMenu/PlayButton";
+inline constexpr const char* kGamesButton = "Canvas/UIContainer/UIGame/NoDecorate/GamesButton";
+
+inline Step Failed(const std::string& what) {
+    Check(false, what);
+    return Step::Failed;
+}
+
+// Clicks the title menu's Play button once the house stands and the intro has passed (`now`: the
+// game time); fails when the button has not come within 20 s.
+inline Step ClickPlay(double now, bool moveFirst = false) {
+    if (now > 3.5 && game::World::instance && ClickUi(kPlayButton, moveFirst)) return Step::Done;
+    if (now > 20) return Failed("the title menu's Play button appears");
+    return Step::Waiting;
+}
+
+// Done once the room is entered and `settle` seconds have passed since Play (`in`); fails after 10 s.
+inline Step EnterRoom(double in, double settle = 2.5) {
+    if (game::World::inGame && in > settle) return Step::Done;
+    if (in > 10) return Failed("Play leads into the room");
+    return Step::Waiting;
+}
+
+// Clicks the room's games button (the games list opens).
+inline Step OpenGamesList(bool moveFirst = false) {
+    return ClickUi(kGamesButton, moveFirst) ? Step::Done : Failed("the games button");
+}
+
+// EnterRoom, then OpenGamesList in the same frame.
+inline Step EnterRoomAndOpenGamesList(double in, bool moveFirst = false) {
+    const Step entered = EnterRoom(in);
+    return entered == Step::Done ? OpenGamesList(moveFirst) : entered;
+}
+
+// Clicks the games list's element `path` (an entry or its Play button) `settle` seconds after the
+// list opened (`in`); fails with `what` when it is not there.
+inline Step PickGame(double in, double settle, const std::string& path, const std::string& what,
+                     bool moveFirst = false) {
+    if (in <= settle) return Step::Waiting;
+    return ClickUi(path, moveFirst) ? Step::Done : Failed(what);
+}
+
+// Moves the script on after a step: to `next` when it is done, to the end when it failed. True
+// when the step is done.
+template <class Script>
+bool Follow(Script& script, Step step, typename Script::Phase next, double now) {
+    if (step == Step::Done) script.Next(next, now);
+    if (step == Step::Failed) script.Next(Script::Phase::Done, now);
+    return step == Step::Done;
 }
 
 // A seeded save: three adult dolls that have been seen before, standing apart in the room.

@@ -1,10 +1,8 @@
 #include "engine/core/printable_text.h"
 
 namespace engine {
-namespace {
-// Length of the valid UTF-8 sequence at s[i] (2 to 4 bytes; no overlong forms, no surrogates,
-// nothing above U+10FFFF), or 0.
-size_t Utf8Length(std::string_view s, size_t i) {
+
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
     auto at = [&](size_t j) { return j < s.size() ? static_cast<unsigned char>(s[j]) : 0u; };
     auto cont = [&](size_t j, unsigned lo = 0x80, unsigned hi = 0xBF) { return at(j) >= lo && at(j) <= hi; };
     const unsigned c = at(i);
@@ -17,7 +15,6 @@ size_t Utf8Length(std::string_view s, size_t i) {
     if (c == 0xF4) return cont(i + 1, 0x80, 0x8F) && cont(i + 2) && cont(i + 3) ? 4 : 0;
     return 0;
 }
-}  // namespace
 
 std::string PrintableText(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
@@ -30,7 +27,7 @@ std::string PrintableText(std::string_view text) {
             continue;
         }
         if (c >= 0x80) {
-            if (size_t n = Utf8Length(text, i)) {
+            if (size_t n = Utf8SequenceLength(text, i)) {
                 out.append(text.substr(i, n));
                 i += n - 1;
                 continue;

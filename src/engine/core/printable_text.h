@@ -11,4 +11,8 @@ namespace engine {
 // then shows as \xFF instead of reaching the terminal.
 std::string PrintableText(std::string_view text);
 
+// Length of the valid UTF-8 sequence at s[i] (2 to 4 bytes), or 0: the strict rules a JSON parser
+// applies (no overlong forms, no surrogates, nothing above U+10FFFF). Past the end reads as 0.
+size_t Utf8SequenceLength(std::string_view s, size_t i);
+
 }  // namespace engine

@@ -18,14 +18,8 @@ RegionRenderer::Quad RegionRenderer::WorldQuad() const {
 }
 
 Bounds RegionRenderer::bounds() const {
-    Quad q = WorldQuad();
-    Vector3 corners[4] = {q.origin, q.origin + q.axisX, q.origin + q.axisY, q.origin + q.axisX + q.axisY};
-    Vector3 lo = corners[0], hi = corners[0];
-    for (const Vector3& c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
-    }
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    const Quad q = WorldQuad();
+    return QuadBounds(q.origin, q.axisX, q.axisY);
 }
 
 bool RegionRenderer::HasContent() const { return shape && shape->width() > 0 && shape->height() > 0; }

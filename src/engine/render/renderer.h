@@ -36,6 +36,10 @@ public:
     // True while some camera saw it at the last visibility pass (and it is still active and enabled).
     bool isVisible() const;
 
+protected:
+    // The axis-aligned box around the parallelogram at `origin` spanned by the two axes.
+    static Bounds QuadBounds(Vector3 origin, Vector3 axisX, Vector3 axisY);
+
 private:
     friend class RenderSystem;
     bool visible_ = false;

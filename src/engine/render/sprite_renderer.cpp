@@ -1,7 +1,5 @@
 #include "engine/render/sprite_renderer.h"
 
-#include <algorithm>
-
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -21,14 +19,8 @@ SpriteRenderer::Quad SpriteRenderer::WorldQuad() const {
 }
 
 Bounds SpriteRenderer::bounds() const {
-    Quad q = WorldQuad();
-    Vector3 corners[4] = {q.origin, q.origin + q.axisX, q.origin + q.axisY, q.origin + q.axisX + q.axisY};
-    Vector3 lo = corners[0], hi = corners[0];
-    for (const Vector3& c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
-    }
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    const Quad q = WorldQuad();
+    return QuadBounds(q.origin, q.axisX, q.axisY);
 }
 
 }  // namespace engine

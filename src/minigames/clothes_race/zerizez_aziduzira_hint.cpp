@@ -112,34 +112,31 @@ engine::Routine ZerizezAziduziraHint::TeleportToNewTargetRoutine(engine::Vector2
     }
 }
 
-engine::Routine ZerizezAziduziraHint::MoveTransition(engine::Handle<engine::Transform> t, engine::Vector3 target,
-                                                    float duration) {
-    engine::Transform* start = t.Get();
-    if (!start) co_return;
-    const engine::Vector3 from = start->position();
-    float elapsed = 0;
-    while (elapsed < duration) {
-        elapsed += engine::Time::deltaTime();
-        engine::Transform* now = t.Get();
-        if (!now) co_return;
-        const float f = engine::Mathf::Clamp01(duration > 0 ? elapsed / duration : 1);
-        now->SetPosition(from + (target - from) * f);
-        co_await engine::NextFrame{};
-    }
+engine::Routine ZerizezAziduziraHint::MoveTransition(engine::Handle<engine::Transform> t,
+                                                     engine::Vector3 target, float duration) {
+    return LerpTransition(t, target, duration, &engine::Transform::position, &engine::Transform::SetPosition);
 }
 
-engine::Routine ZerizezAziduziraHint::ScaleTransition(engine::Handle<engine::Transform> t, engine::Vector3 target,
-                                                     float duration) {
+engine::Routine ZerizezAziduziraHint::ScaleTransition(engine::Handle<engine::Transform> t,
+                                                      engine::Vector3 target, float duration) {
+    return LerpTransition(t, target, duration, &engine::Transform::localScale,
+                          &engine::Transform::SetLocalScale);
+}
+
+engine::Routine ZerizezAziduziraHint::LerpTransition(engine::Handle<engine::Transform> t,
+                                                     engine::Vector3 target, float duration,
+                                                     engine::Vector3 (engine::Transform::*get)() const,
+                                                     void (engine::Transform::*set)(engine::Vector3)) {
     engine::Transform* start = t.Get();
     if (!start) co_return;
-    const engine::Vector3 from = start->localScale();
+    const engine::Vector3 from = (start->*get)();
     float elapsed = 0;
     while (elapsed < duration) {
         elapsed += engine::Time::deltaTime();
         engine::Transform* now = t.Get();
         if (!now) co_return;
         const float f = engine::Mathf::Clamp01(duration > 0 ? elapsed / duration : 1);
-        now->SetLocalScale(from + (target - from) * f);
+        (now->*set)(from + (target - from) * f);
         co_await engine::NextFrame{};
     }
 }

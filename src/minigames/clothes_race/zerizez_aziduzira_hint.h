@@ -54,6 +54,11 @@ public:
     bool pulsing() const { return pulsing_; }
 
 private:
+    // One of the transform's values, read through `get` and written through `set`, in a straight
+    // line to `target` over `duration`; it stops when the transform is gone.
+    static engine::Routine LerpTransition(engine::Handle<engine::Transform> t, engine::Vector3 target,
+                                          float duration, engine::Vector3 (engine::Transform::*get)() const,
+                                          void (engine::Transform::*set)(engine::Vector3));
     engine::RoutineHandle colorRoutine_;
     bool pulsing_ = false;
 };

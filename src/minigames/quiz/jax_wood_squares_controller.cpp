@@ -59,25 +59,6 @@ void PlayFx(SoundsFX sound) {
     if (game::SoundController* player = game::SoundController::instance.Get()) player->PlaySound(sound, 1);
 }
 
-void SetShown(const engine::Handle<engine::GameObject>& go, bool shown) {
-    if (engine::GameObject* g = go.Get()) g->SetActive(shown);
-}
-
-engine::Tween MoveAnchoredY(engine::RectTransform* rect, float y, float duration) {
-    engine::Handle<engine::RectTransform> h(rect);
-    return Tweens::To(
-               [h] {
-                   engine::RectTransform* r = h.Get();
-                   return r ? r->anchoredPosition().y : 0.0f;
-               },
-               [h](float v) {
-                   if (engine::RectTransform* r = h.Get())
-                       r->SetAnchoredPosition({r->anchoredPosition().x, v});
-               },
-               y, duration)
-        .SetTarget(static_cast<const engine::Object*>(rect));
-}
-
 engine::Tween FadeGroup(const engine::Handle<engine::CanvasGroup>& group, float from, float to,
                         float duration, const engine::Object* target) {
     return Tweens::Value(from, to, duration,

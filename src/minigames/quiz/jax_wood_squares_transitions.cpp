@@ -57,6 +57,8 @@ engine::GameObject* PanelOf(engine::Text* field) {
     return parent ? parent->gameObject() : nullptr;
 }
 
+}  // namespace
+
 engine::Tween MoveAnchoredY(engine::RectTransform* rect, float y, float duration) {
     engine::Handle<engine::RectTransform> h(rect);
     return Tweens::To(
@@ -75,7 +77,6 @@ engine::Tween MoveAnchoredY(engine::RectTransform* rect, float y, float duration
 void SetShown(const engine::Handle<engine::GameObject>& go, bool shown) {
     if (engine::GameObject* g = go.Get()) g->SetActive(shown);
 }
-}  // namespace
 
 // ---- lifecycle ----
 
@@ -418,18 +419,12 @@ void JaxWoodSquaresTransitions::ShowCongrats(bool win) {
         return;
     }
     TurnLights(true);
-    SlideInDoll();
-    HideHomeButton();
-    SetSkipShown(true);
-    if (engine::Button* button = skipButton.Get()) button->transform()->SetLocalScale({1, 1, 1});
-    skip = false;
-    SetShown(jaxWoodSquares, false);
-    SetShown(hostObject, true);
-    StopRoutine(speech_);
-    speech_ = StartRoutine(Closing(true));
+    StartClosing(true);
 }
 
-void JaxWoodSquaresTransitions::ShowBetterLuckNextTime() {
+void JaxWoodSquaresTransitions::ShowBetterLuckNextTime() { StartClosing(false); }
+
+void JaxWoodSquaresTransitions::StartClosing(bool win) {
     SlideInDoll();
     HideHomeButton();
     SetSkipShown(true);
@@ -438,7 +433,7 @@ void JaxWoodSquaresTransitions::ShowBetterLuckNextTime() {
     SetShown(jaxWoodSquares, false);
     SetShown(hostObject, true);
     StopRoutine(speech_);
-    speech_ = StartRoutine(Closing(false));
+    speech_ = StartRoutine(Closing(win));
 }
 
 engine::Routine JaxWoodSquaresTransitions::BubbleLine(const std::string& text, float seconds) {

@@ -14,11 +14,18 @@ class GameObject;
 class RectTransform;
 class SkeletonAnimation;
 class Text;
+class Tween;
 }  // namespace engine
 
 namespace JaxWoodSquares {
 
 class JaxWoodSquaresLightsFade;
+
+// Helpers the quiz's board and host share. MoveAnchoredY tweens an element's anchored y (its x
+// stays free for others) with the element as target, so it ends with it; SetShown (de)activates an
+// object that may be gone.
+engine::Tween MoveAnchoredY(engine::RectTransform* rect, float y, float duration);
+void SetShown(const engine::Handle<engine::GameObject>& go, bool shown);
 
 // One line of the host: a text in one of the two bubbles for `duration` seconds, or an icon
 // instead of the text.
@@ -101,6 +108,8 @@ private:
     engine::Routine FinalAnswer();
     engine::Routine Countdown(float seconds);
     engine::Routine Closing(bool win);
+    // The host back on stage (the board hidden, the skip button up) for the closing words.
+    void StartClosing(bool win);
     engine::Routine BubbleLine(const std::string& text, float seconds);
     void ShowBubble(const engine::Handle<engine::Text>& field, const std::string& text,
                     const engine::Handle<engine::GameObject>& icon);

@@ -42,13 +42,6 @@ void FurnitureLoungeChairs::BeginToyAnimation() {
     StartHandlingLoopEvents(DollSkeleton());
 }
 
-std::string FurnitureLoungeChairs::CurrentDollAnimation() const {
-    engine::SkeletonAnimation* skeleton = DollSkeleton();
-    engine::AnimationState* st = skeleton ? skeleton->state() : nullptr;
-    const engine::TrackEntryPtr current = st ? st->GetCurrent(0) : nullptr;
-    return current ? current->animationName() : std::string();
-}
-
 void FurnitureLoungeChairs::HandleAnimationEvents(engine::TrackEntry& entry, const engine::SkeletonEvent& e) {
     if (e.name != kLoop2 && e.name != kEnd) return;
     DollBehaviour* doll = Doll();

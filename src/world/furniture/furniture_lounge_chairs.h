@@ -62,7 +62,6 @@ private:
     void FinishUse();
     void SetSharedTags(const char* tag);
     void PutMagazineDown();
-    std::string CurrentDollAnimation() const;
     SkeletonListener magazineEvents_;
     SkeletonListener completion_;
 };

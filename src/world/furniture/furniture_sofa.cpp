@@ -37,13 +37,6 @@ void FurnitureSofa::BeginToyAnimation() {
     StartHandlingLoopEvents(DollSkeleton());
 }
 
-std::string FurnitureSofa::CurrentDollAnimation() const {
-    engine::SkeletonAnimation* skeleton = DollSkeleton();
-    engine::AnimationState* st = skeleton ? skeleton->state() : nullptr;
-    const engine::TrackEntryPtr current = st ? st->GetCurrent(0) : nullptr;
-    return current ? current->animationName() : std::string();
-}
-
 void FurnitureSofa::HandleAnimationEvents(engine::TrackEntry& entry, const engine::SkeletonEvent& e) {
     if (e.name != kLoop2 && e.name != kEnd) return;
     DollBehaviour* doll = Doll();

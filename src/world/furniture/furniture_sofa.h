@@ -50,7 +50,6 @@ protected:
 private:
     void FinishUse();
     void SetSofaTags(const char* tag);
-    std::string CurrentDollAnimation() const;
     SkeletonListener completion_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "world/doll_behaviour.h"
 #include "world/furniture/furniture_chat.h"
 #include "world/visual/hover_feedback.h"
@@ -13,6 +14,13 @@
 #include "world/world.h"
 
 namespace game {
+
+std::string TwoSeatFurniture::CurrentDollAnimation() const {
+    engine::SkeletonAnimation* skeleton = DollSkeleton();
+    engine::AnimationState* st = skeleton ? skeleton->state() : nullptr;
+    const engine::TrackEntryPtr current = st ? st->GetCurrent(0) : nullptr;
+    return current ? current->animationName() : std::string();
+}
 
 void TwoSeatFurniture::BeginEquip(engine::GameObject* obj) {
     if (const TwoSeatFurniture* other = OtherSeat(); other && other->Doll())

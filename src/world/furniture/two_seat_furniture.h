@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/object.h"
 #include "world/furniture/toy_base.h"
 
@@ -44,6 +46,8 @@ protected:
     engine::Transform* PieceScaleTransform() const;
     // The room parent the doll goes back under (the house's own when the scene names none).
     engine::Transform* RoomParent() const;
+    // The name of the animation the seated doll plays on track 0 (empty when none).
+    std::string CurrentDollAnimation() const;
 };
 
 }  // namespace game

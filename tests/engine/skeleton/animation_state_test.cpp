@@ -10,21 +10,7 @@
 namespace engine {
 namespace {
 
-using skeletontest::Recorder;
-
-class AnimationStateTest : public testsupport::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        data = SkeletonData::FromJsonText(skeletontest::kDollJson, "doll");
-        ASSERT_TRUE(data);
-        state = std::make_unique<AnimationState>(data);
-        recorder = std::make_unique<Recorder>(*state);
-    }
-    std::shared_ptr<const SkeletonData> data;
-    std::unique_ptr<AnimationState> state;
-    std::unique_ptr<Recorder> recorder;
-};
+class AnimationStateTest : public skeletontest::DollStateTest {};
 
 TEST_F(AnimationStateTest, SetAnimationMakesCurrentEntryAndNotifiesAtOnce) {
     auto walk = state->SetAnimation(0, "walk", true);

@@ -1,11 +1,15 @@
 #pragma once
 
-// Shared by the skeleton module's tests: one small skeleton file and a recorder that writes
-// notifications as one line of words.
+// Shared by the skeleton module's tests: one small skeleton file, a recorder that writes
+// notifications as one line of words, and a fixture holding the doll's animation state.
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 #include "engine/skeleton/animation_state.h"
+#include "support/engine_test.h"
 
 namespace skeletontest {
 
@@ -60,6 +64,21 @@ public:
 
 private:
     std::string line_;
+};
+
+// A fresh engine, the doll's skeleton data, an animation state over it and its recorder.
+class DollStateTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        data = engine::SkeletonData::FromJsonText(kDollJson, "doll");
+        ASSERT_TRUE(data);
+        state = std::make_unique<engine::AnimationState>(data);
+        recorder = std::make_unique<Recorder>(*state);
+    }
+    std::shared_ptr<const engine::SkeletonData> data;
+    std::unique_ptr<engine::AnimationState> state;
+    std::unique_ptr<Recorder> recorder;
 };
 
 }  // namespace skeletontest
