@@ -322,7 +322,11 @@ void BuildColoringScene(engine::Scene&) {
     controller->discoBall = lightTab;
     Button("NextPalette", g, "", Call(ph, &PaletteController::ChangePalette), {0, 1}, {160, 120},
            {320, -100});
-    GameObject* reference = CreateUi("ColorsRow", g);
+    // The colour rows are made beside this reference when the palettes start; their holder comes
+    // before the lock overlay so the overlay and its buttons draw over them and take the taps first.
+    GameObject* rows = CreateUi("ColorRows", g);
+    Rt(rows)->SetLayoutValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* reference = CreateUi("ColorsRow", rows->transform());
     Place(reference, {1, 0.5f}, {140, 900}, {-150, 0});
     palettes->referenceContainer = reference;
     palettes->makeRow = [](Transform* parent, const std::string& name) {
@@ -333,7 +337,9 @@ void BuildColoringScene(engine::Scene&) {
     palettes->makeButton = [](Transform* row, const std::string& sprite) {
         const int i = row->childCount();
         GameObject* b = CreateUi("Color" + std::to_string(i), row);
-        Place(b, {0.5f, 1}, {90, 90}, {0, -140 - 110.0f * static_cast<float>(i)});
+        // Nine swatches (the glitter row's rainbow and eight colours) fit between the Done button
+        // and the screen's bottom edge.
+        Place(b, {0.5f, 1}, {90, 90}, {0, -125 - 95.0f * static_cast<float>(i)});
         b->AddComponent<engine::Image>()->sprite = engine::Sprites::Get(sprite);
         b->AddComponent<engine::Button>();
         return b;
@@ -343,7 +349,7 @@ void BuildColoringScene(engine::Scene&) {
     GameObject* mark = CreateUi("PaletteMark", g);
     Place(mark, {0.5f, 0.5f}, {110, 110});
     auto* markImage = mark->AddComponent<engine::Image>();
-    markImage->color = Color(0, 0, 0, 0.35f);
+    markImage->sprite = engine::Sprites::Get("Coloring/UI/SelectedColor");
     markImage->raycastTarget = false;
     controller->paletteMark = mark->transform();
 
@@ -352,8 +358,9 @@ void BuildColoringScene(engine::Scene&) {
     auto* lock = lockRoot->AddComponent<PaletteLock>();
     palettes->paletteLock = lock;
     GameObject* overlay = CreateUi("LockOverlay", g);
-    Place(overlay, {1, 0.5f}, {300, 900}, {-150, 0});
-    overlay->AddComponent<engine::Image>()->color = Color(0.2f, 0.2f, 0.3f, 0.9f);
+    // Over the row's swatches, inside the screen and below the Done button, which stays free.
+    Place(overlay, {1, 0.5f}, {260, 870}, {-150, -64});
+    overlay->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Coloring/UI/LockOverlay");
     lock->lockObject = overlay;
     lock->lockedBg = CreateUi("LockedBackground", overlay->transform());
     Place(lock->lockedBg.Get(), {0.5f, 0.85f}, {200, 100});

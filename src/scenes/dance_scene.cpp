@@ -473,13 +473,14 @@ void BuildDanceScene(engine::Scene&) {
         GameObject* b = CreateUi(name, pausePanel->transform());
         Place(b, at, {300, 140});
         auto* image = AddImage(b, std::string("UI/") + name);
-        AddLabel(b, text, 40);
+        if (*text) AddLabel(b, text, 40);
         return std::make_pair(b->AddComponent<engine::Button>(), image);
     };
     pause->btnResume = panelButton("Resume", "Resume", {0.5f, 0.6f}).first;
     pause->btnHome = panelButton("PauseHome", "Home", {0.5f, 0.42f}).first;
-    auto [musicButton, musicImage] = panelButton("Music", "Music", {0.38f, 0.25f});
-    auto [soundButton, soundImage] = panelButton("Sound", "Sound", {0.62f, 0.25f});
+    // The music and sound switches show their pictograms (on and off) and no words over them.
+    auto [musicButton, musicImage] = panelButton("Music", "", {0.38f, 0.25f});
+    auto [soundButton, soundImage] = panelButton("Sound", "", {0.62f, 0.25f});
     pause->btnMusic = musicButton;
     pause->btnSound = soundButton;
     pause->musicBtnImage = musicImage;

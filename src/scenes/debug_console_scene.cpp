@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_element.h"
@@ -328,7 +329,8 @@ void BuildDebugConsole() {
     // The unlock field (typed text is not shown).
     GameObject* inputObject = Ui("Input", root->transform());
     Rt(inputObject)->SetLayoutValues({0.5f, 0.82f}, {0.5f, 0.82f}, {420, 56}, {0, 0});
-    inputObject->AddComponent<engine::Image>()->color = Color(0.95f, 0.95f, 0.95f, 1);
+    // The house's own field picture (nine-sliced), so the field reads as one when it shows.
+    inputObject->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("UI/InputField");
     inputObject->AddComponent<dc::Input>();
     auto* field = inputObject->AddComponent<engine::InputField>();
     field->contentType = engine::InputField::ContentType::Password;

@@ -98,9 +98,10 @@ std::function<void()> Call(engine::Handle<World> world, void (World::*method)())
 }
 
 // The badge at a button's corner; it shows itself (its scale is 0 until a badge check shows it).
-NewItemNotification* AddBadge(GameObject* button, NotificationType type) {
+NewItemNotification* AddBadge(GameObject* button, NotificationType type, Vector2 anchor = {1, 1},
+                              Vector2 offset = {-20, -20}) {
     GameObject* go = CreateUi("Badge", button->transform());
-    Place(go, {1, 1}, {60, 60}, {-20, -20});
+    Place(go, anchor, {60, 60}, offset);
     auto* image = AddImage(go, "UI/NotificationBadge");
     image->raycastTarget = false;
     auto* badge = go->AddComponent<NewItemNotification>();
@@ -373,12 +374,9 @@ void BuildRoom(World* world) {
     }
 
     // The ball's countdown: a dark backdrop of 1.25 x 0.8 and a bar that grows from its left end
-    // (plain shapes without a name written on them, under the label).
-    if (!engine::Sprites::Contains("Room/BallTimer"))
-        engine::Sprites::Add("Room/BallTimer", engine::Sprite::CreateSolid("", 125, 80, Color(0.2f, 0.15f, 0.35f, 0.85f)));
-    if (!engine::Sprites::Contains("Room/BallTimerBar"))
-        engine::Sprites::Add("Room/BallTimerBar",
-                             engine::Sprite::CreateSolid("", 110, 10, Color(1, 0.85f, 0.3f, 1), 100, {0, 0.5f}));
+    // (pictures of the art, under the label).
+    engine::Sprites::Register("Room/BallTimer", 125, 80);
+    engine::Sprites::Register("Room/BallTimerBar", 110, 10, 100, {0, 0.5f});
 
     // Templates and scene tables of the room.
     world->prefabDoll = DollPrefab();
@@ -604,7 +602,9 @@ void BuildRoomUi(World* world, engine::Handle<World> h, Transform* container) {
     world->uiGamesList = list;
 
     GamesManager* gamesManager = world->gamesManager.Get();
-    gamesManager->gamesNotification = AddBadge(games, NotificationType::NewGame);
+    // The new game's card (up to 130 wide) floats over the games button: at its corner it would
+    // hang off the screen's edge.
+    gamesManager->gamesNotification = AddBadge(games, NotificationType::NewGame, {0.5f, 1}, {0, 75});
 
     // The shop panel; it hides itself when it wakes (the shop starts closed). A card with the next
     // ball, how many were bought, and the buy button with the price.

@@ -141,12 +141,53 @@ std::vector<SpeechBubble> Lines(std::initializer_list<std::pair<const char*, flo
     return out;
 }
 
+// A speech bubble as wide as its line: it keeps its left end (the tail by the host) and grows to the
+// right, up to a width that stays on the stage; a line longer still gets a smaller font.
+class BubbleFit : public engine::Component {
+public:
+    static constexpr float kMinWidth = 620, kMaxWidth = 1100, kPadding = 110;
+    // The window's font draws capitals about a fifth wider than the layout's estimate.
+    static constexpr float kGlyphWidening = 1.2f;
+    static constexpr int kFontSize = 44;
+    engine::Handle<engine::Text> label;
+    float left = 0;  // the bubble's left end, from the stage's centre
+    void LateUpdate() override {
+        engine::Text* t = label.Get();
+        auto* panel = dynamic_cast<RectTransform*>(transform());
+        if (!t || !panel || (fitted_ && t->text == seen_)) return;
+        fitted_ = true;
+        seen_ = t->text;
+        const float estimate = engine::Text::Measure(seen_, kFontSize, t->richText).x;
+        const float line = estimate * kGlyphWidening;
+        const float width = std::clamp(line + kPadding, kMinWidth, kMaxWidth);
+        t->fontSize = line + kPadding > kMaxWidth
+                          ? std::max(1, static_cast<int>(static_cast<float>(kFontSize) * (kMaxWidth - kPadding) / line))
+                          : kFontSize;
+        const Vector2 at = panel->anchoredPosition();
+        panel->SetLayoutValues(panel->anchorMin(), panel->anchorMax(), {width, panel->sizeDelta().y},
+                               {left + width / 2, at.y});
+        // The layout centres the estimate and the wider glyphs run on to the right: the line starts
+        // half the difference further left, so it sits in the middle of the bubble.
+        if (auto* rt = dynamic_cast<RectTransform*>(t->transform())) {
+            const float shift = (line - estimate) / 2 * static_cast<float>(t->fontSize) / kFontSize;
+            rt->SetLayoutValues(rt->anchorMin(), rt->anchorMax(), rt->sizeDelta(), {-shift, rt->anchoredPosition().y});
+        }
+    }
+
+private:
+    bool fitted_ = false;
+    std::string seen_;
+};
+
 // The speech bubble panel (the image) with its text widget; the panel starts hidden.
 engine::Text* CreateBubble(const std::string& name, Transform* parent, Vector2 offset) {
     GameObject* panel = CreateUi(name, parent);
-    Centre(panel, {620, 190}, offset);
+    Centre(panel, {BubbleFit::kMinWidth, 190}, offset);
     AddImage(panel, "UI/SpeechBubble");
-    engine::Text* text = AddLabel(panel, "Text", "", 44);
+    engine::Text* text = AddLabel(panel, "Text", "", BubbleFit::kFontSize);
+    auto* fit = panel->AddComponent<BubbleFit>();
+    fit->label = text;
+    fit->left = offset.x - BubbleFit::kMinWidth / 2;
     panel->SetActive(false);
     return text;
 }
@@ -421,9 +462,10 @@ void BuildJaxWoodSquaresScene(engine::Scene&) {
                                     {260, 130}, {0, 20}, {});
     pause->btnHome = CreateButton("Home", pauseCard->transform(), "UI/HomeButton", "HOME", {0.5f, 0.5f},
                                   {200, 120}, {-230, -160}, {});
-    pause->btnMusic = CreateButton("Music", pauseCard->transform(), "UI/MusicOn", "MUSIC", {0.5f, 0.5f},
+    // The music and sound switches show their pictograms (on and off) and no words over them.
+    pause->btnMusic = CreateButton("Music", pauseCard->transform(), "UI/MusicOn", "", {0.5f, 0.5f},
                                    {200, 120}, {0, -160}, {});
-    pause->btnSound = CreateButton("Sound", pauseCard->transform(), "UI/SoundOn", "SOUND", {0.5f, 0.5f},
+    pause->btnSound = CreateButton("Sound", pauseCard->transform(), "UI/SoundOn", "", {0.5f, 0.5f},
                                    {200, 120}, {230, -160}, {});
     pause->musicBtnImage = pause->btnMusic->GetComponent<engine::Image>();
     pause->soundBtnImage = pause->btnSound->GetComponent<engine::Image>();

@@ -229,12 +229,9 @@ void BuildLocks(World* world, Transform* room) {
     const Lock locks[] = {{Area::GLAMN_AREA, 1, 35, 0, -25, -1},    {Area::KITCHEN_AREA, 2, 45, 0, -31, 0},
                           {Area::BEDROOM_AREA, 4, 50, 0, -41, 1},   {Area::PATIO_AREA, 6, 0, 37, 16, -1},
                           {Area::POOL_AREA, 8, 0, 45, 34, 3},       {Area::EGG_CHAIR_AREA, 10, 0, 50, 42, 4}};
-    // The progress bar and its fill, which grows from its left end.
-    if (!engine::Sprites::Contains("Room/LockProgress"))
-        engine::Sprites::Add("Room/LockProgress", engine::Sprite::CreateSolid("", 100, 14, Color::White()));
-    if (!engine::Sprites::Contains("Room/LockProgressFill"))
-        engine::Sprites::Add("Room/LockProgressFill",
-                             engine::Sprite::CreateSolid("", 90, 8, Color::White(), 100, {0, 0.5f}));
+    // The progress bar and its fill, which grows from its left end; both are pictures of the art.
+    engine::Sprites::Register("Room/LockProgress", 100, 14);
+    engine::Sprites::Register("Room/LockProgressFill", 90, 8, 100, {0, 0.5f});
     std::vector<LockedArea*> made;
     for (const Lock& l : locks) {
         const std::string name = LockAreaController::AreaName(l.area);
@@ -254,9 +251,9 @@ void BuildLocks(World* world, Transform* room) {
         auto* arcSprite = AddSprite(arc, "Room/LockArc", Color(0.3f, 0.9f, 0.4f, 1), 4);
         // Under the lock, a bar of the furniture handed out so far against the lock's threshold.
         GameObject* bar = Child("ProgressBar", look->transform(), {0, -0.8f, -0.01f});
-        AddSprite(bar, "Room/LockProgress", Color(0.15f, 0.12f, 0.25f, 0.85f), 4);
+        AddSprite(bar, "Room/LockProgress", Color::White(), 4);
         GameObject* fill = Child("Fill", bar->transform(), {-0.45f, 0, -0.01f});
-        AddSprite(fill, "Room/LockProgressFill", Color(0.3f, 0.9f, 0.4f, 1), 5);
+        AddSprite(fill, "Room/LockProgressFill", Color::White(), 5);
         auto* progress = look->AddComponent<LockedAreaProgressBar>();
         progress->progressBar = fill->transform();
         look->SetActive(false);
@@ -380,7 +377,10 @@ void BuildGamesList(World* world, Transform* list, Transform* gamesButton) {
         go->AddComponent<engine::Button>()->onClick.AddListener([h, play] {
             if (World* w = h.Get()) (w->*play)();
         });
-        Label(go, name, 36);
+        // A long name gets a smaller font so it stays on the card's name plate (about 240 wide).
+        engine::Text* title = Label(go, name, 36);
+        const float nameWidth = engine::Text::Measure(name, 36).x;
+        if (nameWidth > 240) title->fontSize = static_cast<int>(36 * 240 / nameWidth);
         GameObject* playButton = CreateUi("Play", go->transform());
         Place(playButton, {0.5f, 0}, {160, 70}, {0, 20});
         playButton->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("UI/Games/PlayButton");

@@ -52,7 +52,13 @@ engine::Prefab GameOverPrefab() {
                               GameObject* gift = CreateUi("Gift", root.transform());
                               Place(gift, {0.5f, 0.62f}, {200, 200});
                               AddImage(gift, "UI/GiftBox")->raycastTarget = false;
-                              AddLabel(gift, "Gift!", 40);
+                              // The word sits on the box's bottom edge, outlined, not across the picture.
+                              engine::Text* giftWord = AddLabel(gift, "Gift!", 40);
+                              static_cast<engine::RectTransform*>(giftWord->transform())
+                                  ->SetLayoutValues({0, 0}, {1, 0}, {0, 50}, {0, -10});
+                              giftWord->outline = true;
+                              giftWord->outlineColor = Color::White();
+                              giftWord->outlineDistance = {2, -2};
                               popup->giftGO = gift;
 
                               auto line = [&](const char* name, float y, int size) {

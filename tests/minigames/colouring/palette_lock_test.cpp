@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "ads/ads_test_support.h"
 #include "coloring_test_support.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "minigames/colouring/picture_draw_area.h"
@@ -91,6 +94,44 @@ TEST_F(PaletteLockTest, CoinsBuyAPaletteForGoodAtRisingPrices) {
     Visit();
     Glitter();
     EXPECT_FALSE(PaletteLock::IsLockActive()) << "bought with coins: open on every visit";
+}
+
+// The overlay lies over the colour row: a tap on an unlock button reaches the button, not the
+// colour swatch drawn under it.
+TEST_F(PaletteLockTest, ATapOnAnUnlockButtonReachesItOverTheColourRow) {
+    AdsOn();
+    SavedData::SetInt("keys_count", 0);
+    SavedData::SetInt("Coins", 20);
+    Visit();
+    Glitter();
+    ASSERT_TRUE(PaletteLock::IsLockActive());
+    const engine::Color before = book().drawColor;
+    engine::Canvas::ForceUpdateCanvases();
+    auto corners = [](engine::Transform* t) {
+        auto* rt = dynamic_cast<engine::RectTransform*>(t);
+        return rt ? rt->GetWorldCorners() : decltype(rt->GetWorldCorners()){};
+    };
+    const auto button = corners(lock().btnUnlockWithCoins->transform());
+    // The middle of a swatch of the row in view that lies under the button.
+    std::optional<engine::Vector2> at;
+    for (const auto& h : palettes().paletteContainers) {
+        engine::GameObject* row = h.Get();
+        if (!row || !row->activeInHierarchy()) continue;
+        for (int i = 0; i < row->transform()->childCount() && !at; ++i) {
+            const auto c = corners(row->transform()->GetChild(i));
+            const engine::Vector2 m{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+            if (m.x > button[0].x && m.x < button[2].x && m.y > button[0].y && m.y < button[2].y) at = m;
+        }
+    }
+    ASSERT_TRUE(at) << "a swatch lies under the unlock button";
+    engine::Input::SyntheticMouseMove(*at);
+    engine::Input::SyntheticMouseButton(0, true);
+    Step();
+    engine::Input::SyntheticMouseButton(0, false);
+    Step();
+    EXPECT_FALSE(PaletteLock::IsLockActive()) << "the tap bought the palette";
+    EXPECT_EQ(SavedData::GetInt("Coins", -1), 5);
+    EXPECT_EQ(book().drawColor, before) << "no colour under the button was picked";
 }
 
 TEST_F(PaletteLockTest, WithAdsOffEveryPaletteIsOpenAndNothingIsSaved) {
