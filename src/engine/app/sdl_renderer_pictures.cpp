@@ -340,6 +340,7 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                 // Straight into the window's pixels, after what SDL still has queued.
                 SDL_RenderFlush(renderer_);
                 auto* base = static_cast<Uint8*>(windowPixels_->pixels);
+                for (const SDL_Rect& r : parts) Touch(r);
                 for (const SDL_Rect& r : parts)
                     for (int row = r.y; row < r.y + r.h; ++row) {
                         auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * windowPixels_->pitch);
@@ -379,6 +380,7 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                                                                 : SDL_BLENDMODE_BLEND);
                 for (const SDL_Rect& r : parts) {
                     SDL_Rect src{r.x - dst.x, r.y - dst.y, r.w, r.h};
+                    Touch(r);
                     SDL_RenderCopy(renderer_, fit->texture, &src, &r);
                 }
                 return;
@@ -406,6 +408,7 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
     };
     static const int kAcross02[6] = {0, 1, 2, 0, 2, 3};
     static const int kAcross13[6] = {1, 2, 3, 1, 3, 0};
+    TouchVertices(v, 4);
     SDL_RenderGeometry(renderer_, texture, v, 4, falling(0, 2) || !falling(1, 3) ? kAcross02 : kAcross13, 6);
 }
 
@@ -459,6 +462,7 @@ void SdlRenderer::DrawSlicedPicture(const SpritePicture& p, SDL_Texture* texture
             else
                 indices.insert(indices.end(), {bl, tl, tr, bl, tr, br});
         }
+    TouchVertices(vertices.data(), static_cast<int>(vertices.size()));
     if (!indices.empty())
         SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
