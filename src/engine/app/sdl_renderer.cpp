@@ -177,6 +177,7 @@ void SdlRenderer::Close() {
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
     renderer_ = nullptr;
+    arcPictures_.clear();
     backdropValid_ = false;
     backdropLooks_.clear();
     lastLooks_.clear();
@@ -926,7 +927,7 @@ void SdlRenderer::DrawItems(const std::vector<RenderItem>& items, size_t from, s
                 continue;
             }
             if (sr->material.HasFloat(Material::kArc)) {
-                DrawArc(c, sr->sprite->placeholderColor * sr->color, sr->material.GetFloat(Material::kArc));
+                DrawSpriteArc(sr->sprite, c, sr->color, sr->material.GetFloat(Material::kArc), sr->flipX, sr->flipY);
                 continue;
             }
             if (sr->maskInteraction == SpriteMaskInteraction::None) {
@@ -1236,9 +1237,10 @@ void SdlRenderer::DrawUi() {
             SDL_Rect beforeFill;
             bool narrowed = false;
             if (!ClipToFill(image, c, beforeFill, narrowed)) continue;
-            if (material.HasFloat(Material::kArc))
-                DrawArc(c, image && image->sprite ? image->sprite->placeholderColor * item.color : item.color,
-                        material.GetFloat(Material::kArc));
+            if (material.HasFloat(Material::kArc) && image && image->sprite)
+                DrawSpriteArc(image->sprite, c, item.color, material.GetFloat(Material::kArc), false, false);
+            else if (material.HasFloat(Material::kArc))
+                DrawArc(c, item.color, material.GetFloat(Material::kArc));
             else if (image && image->sprite)
                 DrawSprite(image->sprite, c, item.color, false, false, false);
             else
@@ -1308,6 +1310,8 @@ void SdlRenderer::DropUnusedTexts() {
     drop(glyphs_, [](const CachedGlyph&) { return false; });
     drop(images_, [](const CachedImage& image) { return image.owner.expired(); });
     drop(regions_, [](const CachedRegion&) { return false; });
+    for (auto it = arcPictures_.begin(); it != arcPictures_.end();)
+        it = frame_ - it->second.lastUsedFrame > kTextKeepFrames ? arcPictures_.erase(it) : std::next(it);
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (frame_ - it->second.lastUsedFrame > kTextKeepFrames || it->second.owner.expired()) {
             DestroyPictureTextures(it->second);

@@ -216,6 +216,20 @@ private:
     // A material's "_Arc1": the pie of the quad's inscribed ellipse over `degrees` clockwise from
     // the top in `color`, the rest of the quad in a faint copy of it.
     void DrawArc(const Vector2 (&corners)[4], Color color, float degrees);
+    // The same for a sprite with a picture (a ring): the picture as it is, and over the pie the
+    // picture in `color` (alpha applies to all of it).
+    void DrawArcPicture(const std::shared_ptr<const SpritePicture>& picture, const Vector2 (&corners)[4], Color color,
+                        float degrees, bool flipX, bool flipY);
+    // "_Arc1" on a sprite: by its picture when it has one.
+    void DrawSpriteArc(const std::shared_ptr<Sprite>& sprite, const Vector2 (&corners)[4], Color tint, float degrees,
+                       bool flipX, bool flipY);
+    // The pictures DrawArcPicture made, by picture, colour, sweep and flips.
+    struct ArcPicture {
+        std::shared_ptr<const SpritePicture> source;  // held, so its address is not reused
+        std::shared_ptr<const SpritePicture> drawn;
+        long lastUsedFrame = 0;
+    };
+    std::map<std::string, ArcPicture> arcPictures_;
     // A material's "_ShineLocation": a slanted white band across the quad at `location` (0..1).
     void DrawShine(const Vector2 (&corners)[4], float location, float width, float alpha);
     // Where a skeleton's own units land on the target: x right, y up from its position (affine).

@@ -1047,3 +1047,42 @@ TEST_F(SdlRendererTest, AFrameOverTheKeptBackdropLooksAsOneDrawnWhole) {
     }
     SDL_VideoQuit();
 }
+
+// A progress ring with a picture is that picture: as it is outside the pie, in the sprite's colour
+// inside it, with no placeholder counted.
+TEST_F(SdlRendererTest, AnArcOverAPictureShowsThePictureWithItsPieInTheSpritesColour) {
+    testsupport::TempDir art;
+    // A light grey square with a dark rim.
+    WritePicture(art, "Art/Ring", 20, 20, [](int x, int y) {
+        const bool rim = x == 0 || y == 0 || x == 19 || y == 19;
+        return rim ? std::vector<uint8_t>{40, 40, 40, 255} : std::vector<uint8_t>{200, 200, 200, 255};
+    });
+    engine::Sprites::SetPictureFolder(art.str());
+    engine::Sprites::Register("Art/Ring", 500, 500);  // 90 pixels across, centred on (160, 90)
+    MakeCamera(Color{0, 0, 0, 1});
+    auto* ring = GameObject::Create("Ring")->AddComponent<engine::SpriteRenderer>();
+    ring->sprite = engine::Sprites::Get("Art/Ring");
+    ring->color = Color{1, 0.5f, 0, 1};
+    const std::vector<int> plain{200, 200, 200, 255}, coloured{200, 100, 0, 255};
+    const int points[4][2] = {{180, 70}, {180, 110}, {140, 110}, {140, 70}};  // up right, down right ...
+    struct Case {
+        float degrees;
+        bool flipX;
+        bool shown[4];
+    };
+    for (const Case& c : {Case{90, false, {true, false, false, false}}, Case{240, false, {true, true, true, false}},
+                          Case{0, false, {false, false, false, false}}, Case{400, false, {true, true, true, true}},
+                          Case{90, true, {true, false, false, false}}}) {
+        ring->material.SetFloat("_Arc1", c.degrees);
+        ring->flipX = c.flipX;
+        Step();
+        const std::vector<uint8_t> rgba = Frame();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Pixel(rgba, points[i][0], points[i][1]), c.shown[i] ? coloured : plain)
+                << c.degrees << " degrees, point " << i << (c.flipX ? ", flipped" : "");
+        // The rim is the picture's, not a faint square.
+        EXPECT_EQ(Pixel(rgba, 116, 46)[0], 40);
+        EXPECT_EQ(Pixel(rgba, 110, 40), (std::vector<int>{0, 0, 0, 255})) << "nothing outside the quad";
+        EXPECT_EQ(draw_.placeholdersDrawn(), 0);
+    }
+}
