@@ -58,9 +58,12 @@ struct SpritePicture;
 // - lines are quads of their world width; particles are squares of their size;
 // - sprite masks work by rectangles (see SpriteMask);
 // - a sprite's or image's material values "_Arc1" (a progress arc) and "_ShineLocation" (a light
-//   sweep over an image) are drawn as Material describes;
+//   sweep over an image) are drawn as Material describes; an arc over a picture is the picture
+//   with its pie in the sprite's colour;
 // - a Filled image with a horizontal or vertical fill shows its fillAmount (radial fills are
 //   drawn whole).
+// Drawn straight into a software window, the still pictures at the back of the world are kept
+// (see DrawWorld) and Present shows only the tiles that changed.
 // The same rules apply to UI images. Text, glyph and sprite textures are cached and dropped
 // when unused for a while (a sprite's texture also when the sprite is gone; a sprite's pixels
 // are read once, so code that edits them must make a new sprite).
