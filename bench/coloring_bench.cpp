@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/core/frame_loop.h"
@@ -89,48 +90,79 @@ void BM_GlitterBucketOn1024Region(benchmark::State& state) {
 }
 BENCHMARK(BM_GlitterBucketOn1024Region)->Unit(benchmark::kMillisecond);
 
+// The process's CPU time so far (every thread's), in seconds.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_SaveBothImagesAgainstPlainEncode(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Book book;
     game::ColoringSave* save = Book::c().save.Get();
+    game::PaletteController* palettes = game::PaletteController::instance.Get();
     const int w = save->width, h = save->height;
-    // The very pixels the save writes: a painted wall over the white paper, read back.
+    // The very pixels the save writes: a painted wall over the white paper, read back, in both lights.
     Book::c().SetupCamera(Book::Region("Wall"));
     Book::c().drawCamera->targetTexture->Clear(engine::Color::Red());
+    std::vector<uint8_t> day, night;
+    int rw = 0, rh = 0, nw = 0, nh = 0;
+    save->shouldRender = true;  // as while the game saves: the light switches leave the palettes alone
     save->ConvertToImage();
-    std::vector<uint8_t> rgba;
-    int rw = 0, rh = 0;
-    if (!engine::Png::ReadFile(game::ColoringSave::ImagePath(0, false), rw, rh, rgba) || rw != w || rh != h) {
+    palettes->ChangeLight();
+    save->ConvertToImage();
+    palettes->ChangeLight();
+    if (!engine::Png::ReadFile(game::ColoringSave::ImagePath(0, false), rw, rh, day) || rw != w || rh != h ||
+        !engine::Png::ReadFile(game::ColoringSave::ImagePath(0, true), nw, nh, night) || nw != w || nh != h) {
         state.SkipWithError("the first save did not read back");
         return;
     }
-    // The pair as the game writes it: the first image leaves the folder flush to the second.
-    // "ratio" is against the library's default (thorough) encode, the goal's yardstick;
-    // "ratio_quick" against the quick encode the save uses, so the file handling shows apart.
-    double saveSeconds = 0, encodeSeconds = 0, quickSeconds = 0;
+    // The pair as the game saves it: the first image is written on a worker while the second is
+    // rendered, encoded and written here; the span ends when EndPair has waited for the first and
+    // flushed the folder, both files on the disk. "main_ms" is the main thread's own part of it
+    // (the wait for the worker left out). "ratio" is against the library's default (thorough)
+    // encode of the two images, the goal's yardstick; "ratio_quick" against the quick encode the
+    // save uses, so the file handling shows apart. CPU time counts the worker too; "save_cpu_ms"
+    // is the CPU time of the save alone (both threads).
+    double saveSeconds = 0, mainSeconds = 0, encodeSeconds = 0, quickSeconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
+        const double cpu0 = ProcessCpuSeconds();
         auto t0 = Clock::now();
-        save->ConvertToImage(false);
-        save->ConvertToImage();
+        save->BeginPair(0);
+        palettes->ChangeLight();  // as SaveDrawing does between the two images
+        const bool written = save->EndPair();
         auto t1 = Clock::now();
-        benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba));
-        benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba));
+        cpuSeconds += ProcessCpuSeconds() - cpu0;
+        palettes->ChangeLight();
+        if (!written) {
+            state.SkipWithError("a save failed");
+            break;
+        }
+        auto t1b = Clock::now();
+        benchmark::DoNotOptimize(engine::Png::Encode(w, h, day));
+        benchmark::DoNotOptimize(engine::Png::Encode(w, h, night));
         auto t2 = Clock::now();
-        benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba, engine::Png::Effort::Quick));
-        benchmark::DoNotOptimize(engine::Png::Encode(w, h, rgba, engine::Png::Effort::Quick));
+        benchmark::DoNotOptimize(engine::Png::Encode(w, h, day, engine::Png::Effort::Quick));
+        benchmark::DoNotOptimize(engine::Png::Encode(w, h, night, engine::Png::Effort::Quick));
         auto t3 = Clock::now();
-        saveSeconds += std::chrono::duration<double>(t1 - t0).count();
-        encodeSeconds += std::chrono::duration<double>(t2 - t1).count();
+        const double span = std::chrono::duration<double>(t1 - t0).count();
+        saveSeconds += span;
+        mainSeconds += span - save->lastWaitSeconds;
+        encodeSeconds += std::chrono::duration<double>(t2 - t1b).count();
         quickSeconds += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(span);
     }
+    save->shouldRender = false;
     const double n = static_cast<double>(state.iterations());
     state.counters["save_ms"] = saveSeconds / n * 1e3;
+    state.counters["main_ms"] = mainSeconds / n * 1e3;
+    state.counters["save_cpu_ms"] = cpuSeconds / n * 1e3;
     state.counters["encode_ms"] = encodeSeconds / n * 1e3;
     state.counters["ratio"] = encodeSeconds > 0 ? saveSeconds / encodeSeconds : 0;
     state.counters["ratio_quick"] = quickSeconds > 0 ? saveSeconds / quickSeconds : 0;
 }
-BENCHMARK(BM_SaveBothImagesAgainstPlainEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBothImagesAgainstPlainEncode)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The parts of one image's save: the render of the picture into the save camera's texture.
 void BM_SaveCameraRender(benchmark::State& state) {

@@ -7,6 +7,7 @@ list(APPEND TEST_SOURCES
   minigames/colouring/coloring_background_test.cpp
   minigames/colouring/coloring_controller_test.cpp
   minigames/colouring/coloring_mode_test.cpp
+  minigames/colouring/coloring_save_test.cpp
   minigames/colouring/painting_test.cpp
   minigames/colouring/palette_lock_test.cpp
   minigames/pause_controller_test.cpp

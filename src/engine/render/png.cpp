@@ -1,6 +1,7 @@
 #include "engine/render/png.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,20 +33,37 @@ bool Fail(std::string* error, const std::string& why) {
 
 std::string SpngError(int code) { return spng_strerror(code); }
 
+// A failure line: into `error` when the caller takes it, else logged.
+bool Report(std::string* error, const std::string& line) {
+    if (error)
+        *error = line;
+    else
+        Log::Error(line);
+    return false;
+}
+
 }  // namespace
 
-std::vector<uint8_t> Png::Encode(int width, int height, const std::vector<uint8_t>& rgba, Effort effort) {
+std::vector<uint8_t> Png::Encode(int width, int height, const std::vector<uint8_t>& rgba, Effort effort,
+                                 std::string* error) {
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        Log::Error("Png: cannot encode a " + std::to_string(width) + "x" + std::to_string(height) +
-                   " image from " + std::to_string(rgba.size()) + " bytes");
+        Report(error, "Png: cannot encode a " + std::to_string(width) + "x" + std::to_string(height) +
+                          " image from " + std::to_string(rgba.size()) + " bytes");
         return {};
     }
     Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!ctx) return {};
+    if (!ctx) {
+        Report(error, "Png: encoding failed: out of memory");
+        return {};
+    }
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    if (effort == Effort::Quick)
-        spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE | SPNG_FILTER_CHOICE_UP);
+    if (effort == Effort::Quick) {
+        // One filter needs no per-row trial; runs of the flat colours a drawing is made of deflate
+        // well without searching for longer matches.
+        spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+        spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE);
+    }
     spng_ihdr ihdr{};
     ihdr.width = static_cast<uint32_t>(width);
     ihdr.height = static_cast<uint32_t>(height);
@@ -55,7 +73,7 @@ std::vector<uint8_t> Png::Encode(int width, int height, const std::vector<uint8_
     if (rc == 0)
         rc = spng_encode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
     if (rc != 0) {
-        Log::Error("Png: encoding failed: " + SpngError(rc));
+        Report(error, "Png: encoding failed: " + SpngError(rc));
         return {};
     }
     size_t len = 0;
@@ -63,7 +81,7 @@ std::vector<uint8_t> Png::Encode(int width, int height, const std::vector<uint8_
     void* buf = spng_get_png_buffer(ctx.get(), &len, &err);
     if (!buf || err != 0) {
         std::free(buf);
-        Log::Error("Png: encoding failed: " + SpngError(err));
+        Report(error, "Png: encoding failed: " + SpngError(err));
         return {};
     }
     const auto* bytes = static_cast<const uint8_t*>(buf);
@@ -125,20 +143,16 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-bool Png::WriteBytes(const std::string& path, const std::vector<uint8_t>& pngBytes, bool syncFolder) {
-    if (pngBytes.empty()) {
-        Log::Error("Png: nothing to write to " + path);
-        return false;
-    }
+bool Png::WriteBytes(const std::string& path, const std::vector<uint8_t>& pngBytes, bool syncFolder,
+                     std::string* error) {
+    if (pngBytes.empty()) return Report(error, "Png: nothing to write to " + path);
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
     // The data must be on the disk before the rename can show it under the real name: a power cut
-    // after a rename of unflushed data can leave an empty picture where the old one was.
+    // after a rename of unflushed data can leave an empty picture where the old one was. Only the
+    // data and what reading it back needs (the size) are flushed, not the file's times.
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Png: cannot write " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    bool ok = WriteAll(fd, pngBytes.data(), pngBytes.size()) && ::fsync(fd) == 0;
+    if (fd < 0) return Report(error, "Png: cannot write " + path + ": " + std::strerror(errno));
+    bool ok = WriteAll(fd, pngBytes.data(), pngBytes.size()) && ::fdatasync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -150,8 +164,7 @@ bool Png::WriteBytes(const std::string& path, const std::vector<uint8_t>& pngByt
     }
     if (!ok) {
         ::unlink(tmp.c_str());
-        Log::Error("Png: cannot write " + path + ": " + std::strerror(err));
-        return false;
+        return Report(error, "Png: cannot write " + path + ": " + std::strerror(err));
     }
     return !syncFolder || SyncFolder(std::filesystem::path(path).parent_path().string());
 }
