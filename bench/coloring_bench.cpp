@@ -7,6 +7,9 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
@@ -34,7 +37,8 @@ struct Book {
         engine::ProcessState::ResetAll();
         engine::Log::SetEchoToStderr(false);
         engine::Random::InitState(1);
-        dir = (std::filesystem::temp_directory_path() / "coloring_bench").string();
+        // One folder per process: several runs of this program may share the machine.
+        dir = (std::filesystem::temp_directory_path() / ("coloring_bench_" + std::to_string(getpid()))).string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::PersistentData::SetPath(dir);
@@ -89,6 +93,8 @@ void BM_GlitterBucketOn1024Region(benchmark::State& state) {
     cam->targetTexture = nullptr;
 }
 BENCHMARK(BM_GlitterBucketOn1024Region)->Unit(benchmark::kMillisecond);
+// The same with the CPU time of every thread (the camera draws large batches in bands on workers).
+BENCHMARK(BM_GlitterBucketOn1024Region)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The process's CPU time so far (every thread's), in seconds.
 double ProcessCpuSeconds() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -222,10 +223,12 @@ void ObjectStore::DestroyNow(Object* o) {
         GameObject* g = *it;
         g->transform()->children_.clear();
         g->transform()->parent_ = nullptr;
-        auto pos = std::find_if(s.objects.begin(), s.objects.end(), [g](auto& p) { return p.get() == g; });
-        if (pos != s.objects.end()) {
+        // Searched from the back: what is destroyed is mostly what was made lately (effects,
+        // sparkles), so the search and the shift stay short.
+        auto pos = std::find_if(s.objects.rbegin(), s.objects.rend(), [g](auto& p) { return p.get() == g; });
+        if (pos != s.objects.rend()) {
             std::unique_ptr<GameObject> owned = std::move(*pos);
-            s.objects.erase(pos);
+            s.objects.erase(std::next(pos).base());
         }
     }
 }

@@ -117,8 +117,16 @@ void Camera::Render() {
     auto toPixel = [&](Vector3 w) { return Vector2{px.x + (w.x - view.x) * sx, px.y + (w.y - view.y) * sy}; };
     auto scaleAxis = [&](Vector3 a) { return Vector2{a.x * sx, a.y * sy}; };
 
+    // Sprites are drawn as one batch (in bands on worker threads when it is large); a region's
+    // picture is composed from paint that earlier items may have drawn into, so it ends the batch.
+    std::vector<RenderTexture::SpriteDraw> batch;
+    auto flush = [&] {
+        target.DrawSprites(batch, px, target.BandsFor(batch));
+        batch.clear();
+    };
     for (const RenderItem& item : RenderQueue::Build(*this)) {
         if (auto* region = dynamic_cast<RegionRenderer*>(item.renderer)) {
+            flush();
             RegionRenderer::Quad q = region->WorldQuad();
             target.DrawSprite(region->Composed(), toPixel(q.origin), scaleAxis(q.axisX), scaleAxis(q.axisY),
                               region->color, false, false, px);
@@ -127,9 +135,10 @@ void Camera::Render() {
         auto* sr = dynamic_cast<SpriteRenderer*>(item.renderer);
         if (!sr || !sr->sprite) continue;
         SpriteRenderer::Quad q = sr->WorldQuad();
-        target.DrawSprite(*sr->sprite, toPixel(q.origin), scaleAxis(q.axisX), scaleAxis(q.axisY), sr->color,
-                          sr->flipX, sr->flipY, px);
+        batch.push_back({sr->sprite.get(), toPixel(q.origin), scaleAxis(q.axisX), scaleAxis(q.axisY), sr->color,
+                         sr->flipX, sr->flipY});
     }
+    flush();
 }
 
 }  // namespace engine

@@ -64,7 +64,8 @@ public:
 
     // Renders the camera's view into targetTexture now (render textures on demand): clears it
     // (clearFlags), then draws the sprite and region renderers of RenderQueue::Build(*this) in
-    // order as tinted stamps, clipped to pixelRect. Lines, particles and masks are left to the window
+    // order as tinted stamps, clipped to pixelRect (runs of sprites through
+    // RenderTexture::DrawSprites, so a large one is drawn in bands on worker threads). Lines, particles and masks are left to the window
     // backend. Nothing happens without a target texture.
     void Render();
 

@@ -21,9 +21,14 @@ struct SortKey {
     float distance;
 };
 
+// The sort path is the groups, outermost first, then the renderer itself; kept apart so that a
+// renderer in no group (the many one-frame stamps) costs no allocation.
 struct Entry {
     RenderItem item;
-    std::vector<SortKey> path;  // outermost group first, the renderer last
+    std::vector<SortKey> groups;
+    SortKey self;
+    size_t pathSize() const { return groups.size() + 1; }
+    const SortKey& path(size_t i) const { return i < groups.size() ? groups[i] : self; }
 };
 
 bool Before(const SortKey& a, const SortKey& b) {
@@ -34,12 +39,13 @@ bool Before(const SortKey& a, const SortKey& b) {
 }
 
 bool EntryBefore(const Entry& a, const Entry& b) {
-    size_t n = std::min(a.path.size(), b.path.size());
+    size_t n = std::min(a.pathSize(), b.pathSize());
     for (size_t i = 0; i < n; ++i) {
-        if (a.path[i].id == b.path[i].id) continue;  // the same group: decide further in
-        return Before(a.path[i], b.path[i]);
+        const SortKey &ka = a.path(i), &kb = b.path(i);
+        if (ka.id == kb.id) continue;  // the same group: decide further in
+        return Before(ka, kb);
     }
-    return a.path.size() < b.path.size();
+    return a.pathSize() < b.pathSize();
 }
 
 }  // namespace
@@ -64,9 +70,9 @@ std::vector<RenderItem> RenderQueue::Build(const Camera& camera) {
         Entry e;
         e.item = {r, r->sortingLayerValue(), r->sortingOrder, distanceOf(b.center), b};
         for (SortingGroup* g : SortingGroup::GroupsOf(*r))
-            e.path.push_back({g->GetInstanceID(), SortingLayer::GetLayerValueFromName(g->sortingLayerName),
-                              g->sortingOrder, distanceOf(g->transform()->position())});
-        e.path.push_back({r->GetInstanceID(), e.item.sortingLayer, e.item.sortingOrder, e.item.distance});
+            e.groups.push_back({g->GetInstanceID(), SortingLayer::GetLayerValueFromName(g->sortingLayerName),
+                                g->sortingOrder, distanceOf(g->transform()->position())});
+        e.self = {r->GetInstanceID(), e.item.sortingLayer, e.item.sortingOrder, e.item.distance};
         entries.push_back(std::move(e));
     }
     std::sort(entries.begin(), entries.end(), EntryBefore);

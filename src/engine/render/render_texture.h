@@ -26,6 +26,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // Large textures are cleared in bands of rows on worker threads (in line in a repeatable run).
     void Clear(Color color);
     // Clears only the pixels whose centres lie in `area` (a camera's viewport).
     void Clear(Color color, const Rect& area);
@@ -54,6 +55,20 @@ public:
     // source-over. Pixels outside `clip` (when given) are left alone.
     void DrawSprite(const Sprite& sprite, Vector2 origin, Vector2 axisX, Vector2 axisY, Color tint,
                     bool flipX = false, bool flipY = false, std::optional<Rect> clip = std::nullopt);
+    // One stamp of a batch: DrawSprite's arguments.
+    struct SpriteDraw {
+        const Sprite* sprite = nullptr;
+        Vector2 origin, axisX, axisY;
+        Color tint = Color::White();
+        bool flipX = false, flipY = false;
+    };
+    // Draws the stamps in order, each as DrawSprite does, clipped to `clip`. With bands > 1 the
+    // rows are split into that many bands drawn side by side on worker threads (one band, in line,
+    // in a repeatable run); every band draws every stamp cut to its rows, so the pixels, the change
+    // count and the changed area are the same as from one DrawSprite after another.
+    void DrawSprites(const std::vector<SpriteDraw>& draws, std::optional<Rect> clip, int bands);
+    // How many bands are worth it for these stamps: 1 for little work or in a repeatable run.
+    int BandsFor(const std::vector<SpriteDraw>& draws) const;
     // The same over an axis-aligned rectangle in pixels.
     void DrawSprite(const Sprite& sprite, const Rect& pixelRect, Color tint, bool flipX = false,
                     bool flipY = false);

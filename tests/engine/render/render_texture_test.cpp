@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
 #include "support/engine_test.h"
@@ -214,6 +216,81 @@ TEST_F(RenderTextureTest, StampsGiveTheSameBytesAsThePlainPerPixelForm) {
                     << " flip " << flipX << flipY << " clip " << clip.has_value();
         }
     }
+}
+
+// A large batch drawn in bands of rows on worker threads gives the bytes, change count and changed
+// area of one stamp after another: stamps as the glitter bucket makes them (tiles larger than
+// their sprite, sparkles, discs; rotated, mirrored, tinted), most of them crossing band edges,
+// over an opaque and a see-through floor.
+TEST_F(RenderTextureTest, BandsOnWorkerThreadsGiveTheBytesOfOneStampAfterAnother) {
+    std::mt19937 rng(20261228);
+    auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto byte = [&] { return static_cast<uint8_t>(pick(256)); };
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int size : {16, 32, 64}) {
+        for (int kind = 0; kind < 3; ++kind) {
+            auto s = Sprite::CreateSolid("s", size, size, Color::White());
+            if (kind < 2) {
+                s->pixels.resize(static_cast<size_t>(size) * static_cast<size_t>(size));
+                for (Color32& p : s->pixels) p = {byte(), byte(), byte(), kind == 0 ? uint8_t{255} : byte()};
+            }
+            sprites.push_back(s);
+        }
+    }
+    const int w = 301, h = 283;
+    const Rect clip{3.5f, 2.25f, 290, 275};
+    for (bool opaqueFloor : {true, false}) {
+        std::vector<RenderTexture::SpriteDraw> draws;
+        for (int i = 0; i < 600; ++i) {
+            const float angle = real(0, 360) * engine::Mathf::Deg2Rad, size = real(5, 90);
+            const float sy = (pick(6) == 0 ? -1 : 1) * size * real(0.5f, 1.5f);
+            Color tint = pick(3) ? Color(real(0, 1), real(0, 1), real(0, 1), pick(2) ? 1 : real(0, 1))
+                                 : Color::White();
+            if (pick(10) == 0) tint = Color(real(0, 2), real(0, 1), real(0, 1), 1);  // blended in floats
+            draws.push_back({sprites[static_cast<size_t>(pick(static_cast<int>(sprites.size())))].get(),
+                             {real(-40, w + 40), real(-40, h + 40)},
+                             {std::cos(angle) * size, std::sin(angle) * size},
+                             {-std::sin(angle) * sy, std::cos(angle) * sy},
+                             tint,
+                             pick(4) == 0,
+                             pick(4) == 0});
+        }
+        std::vector<Color32> floor(static_cast<size_t>(w) * h);
+        for (Color32& p : floor) p = {byte(), byte(), byte(), opaqueFloor ? uint8_t{255} : byte()};
+        auto fresh = [&] {
+            auto t = std::make_unique<RenderTexture>(w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) t->SetPixel32(x, y, floor[static_cast<size_t>(y) * w + x]);
+            t->ResetChangedArea();
+            return t;
+        };
+        auto one = fresh();
+        const uint64_t start = one->changeCount();
+        for (const auto& d : draws)
+            one->DrawSprite(*d.sprite, d.origin, d.axisX, d.axisY, d.tint, d.flipX, d.flipY, clip);
+        for (bool repeatable : {false, true}) {
+            engine::Application::SetRepeatable(repeatable);  // repeatable: drawn in line
+            for (int bands : {1, 2, 5, 16}) {
+                auto banded = fresh();
+                banded->DrawSprites(draws, clip, bands);
+                const std::string what = "bands " + std::to_string(bands) + (repeatable ? ", repeatable" : "") +
+                                         (opaqueFloor ? ", opaque floor" : ", see-through floor");
+                ASSERT_TRUE(banded->pixels() == one->pixels()) << what;
+                EXPECT_EQ(banded->changeCount(), one->changeCount()) << what;
+                EXPECT_GT(banded->changeCount(), start);
+                const RenderTexture::Area &a = banded->changedArea(), &b = one->changedArea();
+                EXPECT_TRUE(a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1) << what;
+            }
+        }
+        engine::Application::SetRepeatable(false);
+    }
+
+    // A clear large enough for workers reaches every pixel.
+    RenderTexture big(700, 500);
+    big.Clear(Color::Red());
+    EXPECT_TRUE(std::all_of(big.pixels().begin(), big.pixels().end(),
+                            [](Color32 p) { return p == Color32(255, 0, 0, 255); }));
 }
 
 TEST_F(RenderTextureTest, ChangedAreaCoversTheStampAndNothingWhenItMisses) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "coloring_test_support.h"
+#include "engine/core/application.h"
+#include "engine/core/random.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/sprite_renderer.h"
 #include "minigames/colouring/glitter_effect.h"
 #include "minigames/colouring/holographic_effect.h"
@@ -114,6 +119,30 @@ TEST_F(ColoringModeTest, AGlitterBucketSpawnsSparklesByThePixelCount) {
     Step();
     EXPECT_EQ(Stamps(), 0);
     EXPECT_FALSE(glitter->fillersContainer->activeSelf()) << "the tiles show for the fill's frame only";
+}
+
+// The draw camera draws a fill this large in bands on worker threads, except in a repeatable run:
+// the paint is the same byte for byte either way.
+TEST_F(ColoringModeTest, AGlitterBucketPaintsTheSameWithAndWithoutWorkerThreads) {
+    OpenHouse();
+    Aim("Wall");
+    auto* glitter = GlitterEffect::instance.Get();
+    glitter->SetDrawColor(engine::Color::Blue());
+    auto fill = [&](bool repeatable) {
+        engine::Application::SetRepeatable(repeatable);
+        engine::RenderTexture big(1024, 1024);
+        book().drawCamera->targetTexture = &big;
+        book().drawCamera->orthographicSize = 5.12f;
+        engine::Random::InitState(5);
+        EXPECT_TRUE(glitter->DrawBucket());
+        Step();
+        book().drawCamera->targetTexture = nullptr;
+        return big.pixels();
+    };
+    const std::vector<Color32> inLine = fill(true), banded = fill(false);
+    EXPECT_TRUE(banded == inLine) << "the paint differs with worker threads";
+    EXPECT_NE(std::count(inLine.begin(), inLine.end(), inLine.front()), static_cast<long>(inLine.size()))
+        << "tiles and sparkles were drawn";
 }
 
 TEST_F(ColoringModeTest, ALateTileLayoutKeepsTheDrawCameraOnItsRegion) {
