@@ -2,7 +2,7 @@
 // the title menu into a room with three dolls, the capsule placed and two clues waiting. The mouse
 // drags the magnifier from its corner over each clue and holds it there: both are found, the capsule
 // throws a ball that lands. The patio's lock shows its progress arc (read back from the frame: the
-// filled half bright, the rest faint) and opens when the furniture reaches it. The games list shows
+// ring's filled half green, the rest not) and opens when the furniture reaches it. The games list shows
 // the three games the dolls opened with their Play buttons and the quiz board locked. Exit status 0
 // when every check holds; each failed check prints one line. The pictures land in OUT_DIR.
 //
@@ -22,6 +22,7 @@
 #include "engine/platform/settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/png.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/storage/json_mapping.h"
 #include "engine/storage/persistent_data.h"
 #include "engine/storage/resources.h"
@@ -163,10 +164,18 @@ struct Script {
                     Check(Take(draw, outDir + "/lock_arc.png", shot), "screenshot of the patio's lock");
                     lockAt = Screen(lock->transform()->position());
                     // Four gifts of six: (4 - 1) / 6 of the ring, the right half, clockwise from the top.
-                    const SDL_Color filled = shot.At(lockAt.x + 18, lockAt.y + 18);
-                    const SDL_Color faint = shot.At(lockAt.x - 18, lockAt.y - 18);
+                    // Read on the ring itself, 45 degrees off the top (its picture's ring runs at 70 of
+                    // its 80 pixels of half width).
+                    float onRing = 18;
+                    if (engine::Transform* arc = lock->transform()->Find("Look/Arc"))
+                        if (auto* sr = arc->gameObject()->GetComponent<engine::SpriteRenderer>()) {
+                            const engine::Bounds b = sr->bounds();
+                            onRing = (Screen(b.max()).x - Screen(b.min()).x) / 2 * 70 / 80 / std::sqrt(2.0f);
+                        }
+                    const SDL_Color filled = shot.At(lockAt.x + onRing, lockAt.y + onRing);
+                    const SDL_Color rest = shot.At(lockAt.x - onRing, lockAt.y - onRing);
                     Check(filled.g > 150 && filled.g > filled.r + 60, "the arc's filled half is bright green " + Rgb(filled));
-                    Check(faint.g + 40 < filled.g, "the rest of the ring is faint " + Rgb(faint));
+                    Check(!(rest.g > rest.r + 60), "the rest of the ring is not " + Rgb(rest));
                     // Furniture reaches the patio's level: the lock opens.
                     Kelvanto::SavedData::SetInt("ToyGiftIndex", 7);
                     game::World::instance->ExtendRoom();

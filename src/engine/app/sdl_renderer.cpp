@@ -177,6 +177,13 @@ void SdlRenderer::Close() {
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
     renderer_ = nullptr;
+    arcPictures_.clear();
+    backdropValid_ = false;
+    backdropLooks_.clear();
+    lastLooks_.clear();
+    lastFrame_ = FrameLook{};
+    tracking_ = false;
+    unshownWhole_ = true;
 }
 
 std::string SdlRenderer::BoldFacePath(const std::string& regularPath) {
@@ -256,6 +263,7 @@ void SdlRenderer::DrawText(const std::string& text, int pixelSize, bool bold, bo
             SDL_SetTextureAlphaMod(t->texture, c.a);
             SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t->width),
                           static_cast<float>(t->height)};
+            Touch(SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y), t->width, t->height});
             SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
         }
         if (end == std::string::npos) break;
@@ -312,6 +320,7 @@ void SdlRenderer::AddSpan(int y, float x0, float x1) {
 
 void SdlRenderer::FillSpans(Color color) {
     if (spans_.empty()) return;
+    TouchSpans(spans_);
     SDL_Color c = ToSdl(color);
     if (c.a == 255 && windowPixels_) {
         // Opaque runs straight into the window's pixels, after what SDL still has queued. SDL's
@@ -507,6 +516,7 @@ void SdlRenderer::FillTexturedQuad(SDL_Texture* texture, const Vector2 (&corners
                        {ToSdl(corners[1]), c, {u0, top}},
                        {ToSdl(corners[2]), c, {u1, top}},
                        {ToSdl(corners[3]), c, {u1, bottom}}};
+    TouchVertices(v, 4);
     QuadGeometry(renderer_, texture, v);
 }
 
@@ -555,6 +565,7 @@ void SdlRenderer::FillBand(Vector2 a, Vector2 b, float widthA, float widthB, Col
                        {ToSdl(corners[2]), cb, {0, 0}},
                        {ToSdl(corners[3]), cb, {0, 0}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
+    TouchVertices(v, 4);
     SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
 }
 
@@ -599,6 +610,7 @@ void SdlRenderer::DrawSprite(const std::shared_ptr<Sprite>& sprite, const Vector
                                {ToSdl(o + ey), col, {u0, v0}},
                                {ToSdl(o + ex + ey), col, {u1, v0}},
                                {ToSdl(o + ex), col, {u1, v1}}};
+            TouchVertices(v, 4);
             QuadGeometry(renderer_, g->texture, v);
             return;
         }
@@ -738,6 +750,8 @@ SDL_Rect SdlRenderer::CameraClip(const Camera& camera) const {
 void SdlRenderer::DrawFrame() {
     if (!renderer_ || !target_) return;
     ++frame_;
+    tracking_ = false;
+    backdropReused_ = false;
     placeholdersDrawn_ = 0;
     placeholderPaths_.clear();
     // A window of the logical size is drawn straight into: no frame copy for Present to make.
@@ -771,8 +785,21 @@ void SdlRenderer::DrawFrame() {
     SetClip(nullptr);
     DrawGui();
     SetClip(nullptr);
+    // What Present has to show: the tiles put back and drawn over, or the whole frame.
+    const size_t tiles = static_cast<size_t>(TilesAcross() * TilesDown());
+    if (backdropReused_ && unshownTiles_.size() == tiles && lastDirtyTiles_.size() == tiles) {
+        for (size_t i = 0; i < tiles; ++i) unshownTiles_[i] |= lastDirtyTiles_[i] | dirtyTiles_[i];
+    } else {
+        unshownWhole_ = true;
+        unshownTiles_.assign(tiles, 0);
+    }
+    if (tracking_) std::swap(lastDirtyTiles_, dirtyTiles_);
+    tracking_ = false;
     windowPixels_ = nullptr;
-    if (frame_ % 60 == 0) DropUnusedTexts();
+    if (frame_ % 60 == 0) {
+        KeepBackdropPictures();
+        DropUnusedTexts();
+    }
 }
 
 void SdlRenderer::SpriteCorners(const SpriteRenderer& sr, Vector2 (&c)[4]) const {
@@ -838,152 +865,317 @@ void SdlRenderer::CoverTiles(const SDL_Rect& rect) {
         for (int tx = tx0; tx < tx1; ++tx) coveredTiles_[static_cast<size_t>(ty * across + tx)] = 1;
 }
 
+void SdlRenderer::DrawItems(const std::vector<RenderItem>& items, size_t from, size_t to, bool background) {
+    const SDL_Rect clip{clipX0_, clipY0_, clipX1_ - clipX0_, clipY1_ - clipY0_};
+    // Walked back to front: the parts of each opaque upright placeholder, and of the
+    // background, that no later one hides. Those fills are most of a busy room's pixels.
+    std::fill(coveredTiles_.begin(), coveredTiles_.end(), uint8_t{0});
+    coveredTiles_.resize(static_cast<size_t>(TilesAcross() * TilesDown()), 0);
+    std::vector<std::pair<size_t, size_t>> visible(items.size(), {0, 0});  // [from, to) of visibleSpans_
+    std::vector<bool> occluder(items.size(), false), nameHidden(items.size(), false),
+        pictured(items.size(), false);
+    visibleSpans_.clear();
+    // The target corners of each sprite, made once.
+    struct Corners {
+        Vector2 c[4];
+    };
+    std::vector<Corners> corners(items.size());
+    for (size_t i = to; i-- > from;) {
+        auto* sr = dynamic_cast<SpriteRenderer*>(items[i].renderer);
+        if (!sr) continue;
+        SpriteCorners(*sr, corners[i].c);
+        SDL_Rect rect;
+        // Opaque pictures hide what is under them as placeholders do.
+        pictured[i] = OpaquePictureRectangle(*sr, corners[i].c, rect);
+        if (!pictured[i] && !OpaqueRectangle(*sr, corners[i].c, rect)) continue;
+        occluder[i] = true;
+        visible[i].first = visibleSpans_.size();
+        AddUncovered(rect);
+        visible[i].second = visibleSpans_.size();
+        // Its name too, when that is under later sprites as a whole.
+        SDL_Rect name;
+        nameHidden[i] = pictured[i] || !SpriteNameBox(*sr->sprite, corners[i].c, name) || TilesCover(name);
+        CoverTiles(rect);
+    }
+    if (background && camera_->clearFlags == CameraClearFlags::SolidColor) {
+        const Color& bg = camera_->backgroundColor;
+        const size_t first = visibleSpans_.size();
+        AddUncovered(clip);
+        spans_.assign(visibleSpans_.begin() + static_cast<std::ptrdiff_t>(first), visibleSpans_.end());
+        FillSpans(Color{bg.r, bg.g, bg.b, 1});
+    }
+    const Rect px = camera_->pixelRect();
+    const float pxPerUnit = camera_->orthographicSize > 0 ? px.height / (2 * camera_->orthographicSize) : 1;
+    // The screen rectangles of the masks, made when the first masked sprite asks.
+    std::vector<std::pair<const SpriteMask*, SDL_Rect>> masks;
+    bool masksMade = false;
+    for (size_t index = from; index < to; ++index) {
+        const RenderItem& item = items[index];
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(item.renderer)) {
+            const Vector2(&c)[4] = corners[index].c;
+            if (occluder[index]) {
+                spans_.assign(visibleSpans_.begin() + static_cast<std::ptrdiff_t>(visible[index].first),
+                              visibleSpans_.begin() + static_cast<std::ptrdiff_t>(visible[index].second));
+                if (pictured[index]) {
+                    DrawPicture(sr->sprite->picture, c, sr->color, sr->flipX, sr->flipY, &spans_);
+                    spans_.clear();
+                    continue;
+                }
+                CountPlaceholder(*sr->sprite);
+                FillSpans(sr->sprite->placeholderColor * sr->color);
+                if (!nameHidden[index]) DrawSpriteName(*sr->sprite, c, sr->color);
+                continue;
+            }
+            if (sr->material.HasFloat(Material::kArc)) {
+                DrawSpriteArc(sr->sprite, c, sr->color, sr->material.GetFloat(Material::kArc), sr->flipX, sr->flipY);
+                continue;
+            }
+            if (sr->maskInteraction == SpriteMaskInteraction::None) {
+                DrawSprite(sr->sprite, c, sr->color, sr->flipX, sr->flipY, true);
+                continue;
+            }
+            if (!masksMade) {
+                masksMade = true;
+                for (const SpriteMask* mask : SpriteMask::activeMasks()) {
+                    if (!mask->sprite || !mask->isActiveAndEnabled()) continue;
+                    Vector3 w[4];
+                    mask->WorldCorners(w);
+                    Vector2 m[4] = {ToTarget(w[0]), ToTarget(w[1]), ToTarget(w[2]), ToTarget(w[3])};
+                    masks.emplace_back(mask, Around(m, 4));
+                }
+            }
+            if (sr->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+                // Once inside each mask's rectangle.
+                for (const auto& [mask, rect] : masks) {
+                    if (!mask->Affects(*sr)) continue;
+                    SDL_Rect inside = Intersect(clip, rect);
+                    if (inside.w <= 0 || inside.h <= 0) continue;
+                    SetClip(&inside);
+                    DrawSprite(sr->sprite, c, sr->color, sr->flipX, sr->flipY, true);
+                }
+                SetClip(&clip);
+            } else {
+                SDL_Rect box = Around(c, 4);
+                bool hidden = false;
+                for (const auto& [mask, rect] : masks) {
+                    SDL_Rect covered = Intersect(box, rect);
+                    hidden = hidden || (mask->Affects(*sr) && covered.w == box.w && covered.h == box.h);
+                }
+                if (!hidden) DrawSprite(sr->sprite, c, sr->color, sr->flipX, sr->flipY, true);
+            }
+        } else if (auto* region = dynamic_cast<RegionRenderer*>(item.renderer)) {
+            if (SDL_Texture* texture = RegionTexture(*region)) {
+                RegionRenderer::Quad q = region->WorldQuad();
+                Vector2 c[4] = {ToTarget(q.origin), ToTarget(q.origin + q.axisY),
+                                ToTarget(q.origin + q.axisX + q.axisY), ToTarget(q.origin + q.axisX)};
+                FillTexturedQuad(texture, c, region->color, false, false);
+            }
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(item.renderer)) {
+            std::vector<Vector3> points = lr->WorldPositions();
+            if (lr->loop && points.size() > 2) points.push_back(points.front());
+            size_t n = points.size();
+            for (size_t i = 0; i + 1 < n; ++i) {
+                float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
+                float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+                // At least a pixel, so thin lines do not vanish.
+                float w0 = std::max(1.0f, lr->WidthAt(t0) * pxPerUnit);
+                float w1 = std::max(1.0f, lr->WidthAt(t1) * pxPerUnit);
+                Vector2 a = ToTarget(points[i]), b = ToTarget(points[i + 1]);
+                FillBand(a, b, w0, w1, lr->ColorAt(t0), lr->ColorAt(t1));
+                // Round joints, so bends have no notches.
+                if (i + 2 < n && w1 >= 3) FillEllipse(b, {w1 / 2, 0}, {0, w1 / 2}, lr->ColorAt(t1));
+            }
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(item.renderer)) {
+            for (const Particle& p : ps->particles()) {
+                Vector2 at = ToTarget(p.position);
+                float half = std::max(1.0f, p.size * pxPerUnit / 2);
+                Vector2 c[4] = {{at.x - half, at.y + half},
+                                {at.x - half, at.y - half},
+                                {at.x + half, at.y - half},
+                                {at.x + half, at.y + half}};
+                FillQuad(c, p.color);
+            }
+        } else if (auto* sa = dynamic_cast<SkeletonAnimation*>(item.renderer)) {
+            if (sa->skeleton() && sa->transform())
+                DrawSkeleton(*sa, WorldFrame(*sa->transform()), sa->skeleton()->color);
+        } else if (auto* wt = dynamic_cast<WorldText*>(item.renderer)) {
+            DrawWorldText(*wt, pxPerUnit);
+        }
+    }
+}
+
 void SdlRenderer::DrawWorld(const std::vector<Camera*>& cameras) {
+    const bool held = backdropValid_;
+    backdropValid_ = false;  // until this frame keeps it
+    bool first = true;
     for (Camera* camera : cameras) {
+        const bool firstCamera = first;
+        first = false;
         camera_ = camera;
-        Rect px = camera->pixelRect();
         SDL_Rect clip = CameraClip(*camera);
         // SDL reads an empty clip rectangle as no clipping at all.
         if (clip.w <= 0 || clip.h <= 0) continue;
         SetClip(&clip);
         std::vector<RenderItem> items = RenderQueue::Build(*camera);
-        // Walked back to front: the parts of each opaque upright placeholder, and of the
-        // background, that no later one hides. Those fills are most of a busy room's pixels.
-        std::fill(coveredTiles_.begin(), coveredTiles_.end(), uint8_t{0});
-        coveredTiles_.resize(static_cast<size_t>(TilesAcross() * TilesDown()), 0);
-        std::vector<std::pair<size_t, size_t>> visible(items.size(), {0, 0});  // [from, to) of visibleSpans_
-        std::vector<bool> occluder(items.size(), false), nameHidden(items.size(), false),
-            pictured(items.size(), false);
-        visibleSpans_.clear();
-        // The target corners of each sprite, made once.
-        struct Corners {
-            Vector2 c[4];
-        };
-        std::vector<Corners> corners(items.size());
-        for (size_t i = items.size(); i-- > 0;) {
-            auto* sr = dynamic_cast<SpriteRenderer*>(items[i].renderer);
-            if (!sr) continue;
-            SpriteCorners(*sr, corners[i].c);
-            SDL_Rect rect;
-            // Opaque pictures hide what is under them as placeholders do.
-            pictured[i] = OpaquePictureRectangle(*sr, corners[i].c, rect);
-            if (!pictured[i] && !OpaqueRectangle(*sr, corners[i].c, rect)) continue;
-            occluder[i] = true;
-            visible[i].first = visibleSpans_.size();
-            AddUncovered(rect);
-            visible[i].second = visibleSpans_.size();
-            // Its name too, when that is under later sprites as a whole.
-            SDL_Rect name;
-            nameHidden[i] = pictured[i] || !SpriteNameBox(*sr->sprite, corners[i].c, name) || TilesCover(name);
-            CoverTiles(rect);
-        }
-        if (camera->clearFlags == CameraClearFlags::SolidColor) {
-            const Color& bg = camera->backgroundColor;
-            size_t from = visibleSpans_.size();
-            AddUncovered(clip);
-            spans_.assign(visibleSpans_.begin() + static_cast<std::ptrdiff_t>(from), visibleSpans_.end());
-            FillSpans(Color{bg.r, bg.g, bg.b, 1});
-        }
-        float pxPerUnit = camera->orthographicSize > 0 ? px.height / (2 * camera->orthographicSize) : 1;
-        // The screen rectangles of the masks, made when the first masked sprite asks.
-        std::vector<std::pair<const SpriteMask*, SDL_Rect>> masks;
-        bool masksMade = false;
-        for (size_t index = 0; index < items.size(); ++index) {
-            const RenderItem& item = items[index];
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(item.renderer)) {
-                const Vector2(&c)[4] = corners[index].c;
-                if (occluder[index]) {
-                    spans_.assign(visibleSpans_.begin() + static_cast<std::ptrdiff_t>(visible[index].first),
-                                  visibleSpans_.begin() + static_cast<std::ptrdiff_t>(visible[index].second));
-                    if (pictured[index]) {
-                        DrawPicture(sr->sprite->picture, c, sr->color, sr->flipX, sr->flipY, &spans_);
-                        spans_.clear();
-                        continue;
+        size_t kept = 0;
+        const Uint32 format = windowPixels_ ? windowPixels_->format->format : 0;
+        if (firstCamera && backdropCache_ && camera->clearFlags == CameraClearFlags::SolidColor &&
+            (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && clipX0_ == 0 &&
+            clipY0_ == 0 && clipX1_ == width_ && clipY1_ == height_) {
+            const FrameLook look{camera, clip, camera->backgroundColor, windowPixels_->pixels, windowPixels_->pitch,
+                                 format};
+            std::vector<ItemLook> looks;
+            LeadingLooks(items, looks);
+            SDL_RenderFlush(renderer_);
+            auto* base = static_cast<Uint8*>(windowPixels_->pixels);
+            const size_t rowBytes = static_cast<size_t>(width_) * 4;
+            if (held && look == backdropFrame_ && looks.size() >= backdropLooks_.size() &&
+                std::equal(backdropLooks_.begin(), backdropLooks_.end(), looks.begin())) {
+                // Back to the backdrop where the last frame drew over it.
+                const int across = TilesAcross();
+                for (int ty = 0; ty < TilesDown(); ++ty)
+                    for (int tx = 0; tx < across;) {
+                        if (!lastDirtyTiles_[static_cast<size_t>(ty * across + tx)]) {
+                            ++tx;
+                            continue;
+                        }
+                        int end = tx + 1;
+                        while (end < across && lastDirtyTiles_[static_cast<size_t>(ty * across + end)]) ++end;
+                        const int x0 = tx * kTile, x1 = std::min(width_, end * kTile);
+                        for (int y = ty * kTile; y < std::min(height_, (ty + 1) * kTile); ++y)
+                            std::memcpy(base + static_cast<ptrdiff_t>(y) * windowPixels_->pitch + x0 * 4,
+                                        backdrop_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                                            static_cast<size_t>(x0),
+                                        static_cast<size_t>(x1 - x0) * 4);
+                        tx = end;
                     }
-                    CountPlaceholder(*sr->sprite);
-                    FillSpans(sr->sprite->placeholderColor * sr->color);
-                    if (!nameHidden[index]) DrawSpriteName(*sr->sprite, c, sr->color);
-                    continue;
+                kept = backdropLooks_.size();
+                backdropValid_ = true;
+                backdropReused_ = true;
+            } else {
+                // The leading items that look as they did in the last frame are likely to stay so.
+                size_t still = 0;
+                if (look == lastFrame_)
+                    while (still < looks.size() && still < lastLooks_.size() && looks[still] == lastLooks_[still])
+                        ++still;
+                if (still > 0) {
+                    DrawItems(items, 0, still, true);
+                    SDL_RenderFlush(renderer_);
+                    backdrop_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+                    for (int y = 0; y < height_; ++y)
+                        std::memcpy(backdrop_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_),
+                                    base + static_cast<ptrdiff_t>(y) * windowPixels_->pitch, rowBytes);
+                    backdropLooks_.assign(looks.begin(), looks.begin() + static_cast<std::ptrdiff_t>(still));
+                    backdropFrame_ = look;
+                    backdropValid_ = true;
+                    ++backdropsComposed_;
+                    kept = still;
                 }
-                if (sr->material.HasFloat(Material::kArc)) {
-                    DrawArc(c, sr->sprite->placeholderColor * sr->color, sr->material.GetFloat(Material::kArc));
-                    continue;
-                }
-                if (sr->maskInteraction == SpriteMaskInteraction::None) {
-                    DrawSprite(sr->sprite, c, sr->color, sr->flipX, sr->flipY, true);
-                    continue;
-                }
-                if (!masksMade) {
-                    masksMade = true;
-                    for (const SpriteMask* mask : SpriteMask::activeMasks()) {
-                        if (!mask->sprite || !mask->isActiveAndEnabled()) continue;
-                        Vector3 w[4];
-                        mask->WorldCorners(w);
-                        Vector2 m[4] = {ToTarget(w[0]), ToTarget(w[1]), ToTarget(w[2]), ToTarget(w[3])};
-                        masks.emplace_back(mask, Around(m, 4));
-                    }
-                }
-                if (sr->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
-                    // Once inside each mask's rectangle.
-                    for (const auto& [mask, rect] : masks) {
-                        if (!mask->Affects(*sr)) continue;
-                        SDL_Rect inside = Intersect(clip, rect);
-                        if (inside.w <= 0 || inside.h <= 0) continue;
-                        SetClip(&inside);
-                        DrawSprite(sr->sprite, c, sr->color, sr->flipX, sr->flipY, true);
-                    }
-                    SetClip(&clip);
-                } else {
-                    SDL_Rect box = Around(c, 4);
-                    bool hidden = false;
-                    for (const auto& [mask, rect] : masks) {
-                        SDL_Rect covered = Intersect(box, rect);
-                        hidden = hidden || (mask->Affects(*sr) && covered.w == box.w && covered.h == box.h);
-                    }
-                    if (!hidden) DrawSprite(sr->sprite, c, sr->color, sr->flipX, sr->flipY, true);
-                }
-            } else if (auto* region = dynamic_cast<RegionRenderer*>(item.renderer)) {
-                if (SDL_Texture* texture = RegionTexture(*region)) {
-                    RegionRenderer::Quad q = region->WorldQuad();
-                    Vector2 c[4] = {ToTarget(q.origin), ToTarget(q.origin + q.axisY),
-                                    ToTarget(q.origin + q.axisX + q.axisY), ToTarget(q.origin + q.axisX)};
-                    FillTexturedQuad(texture, c, region->color, false, false);
-                }
-            } else if (auto* lr = dynamic_cast<LineRenderer*>(item.renderer)) {
-                std::vector<Vector3> points = lr->WorldPositions();
-                if (lr->loop && points.size() > 2) points.push_back(points.front());
-                size_t n = points.size();
-                for (size_t i = 0; i + 1 < n; ++i) {
-                    float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
-                    float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-                    // At least a pixel, so thin lines do not vanish.
-                    float w0 = std::max(1.0f, lr->WidthAt(t0) * pxPerUnit);
-                    float w1 = std::max(1.0f, lr->WidthAt(t1) * pxPerUnit);
-                    Vector2 a = ToTarget(points[i]), b = ToTarget(points[i + 1]);
-                    FillBand(a, b, w0, w1, lr->ColorAt(t0), lr->ColorAt(t1));
-                    // Round joints, so bends have no notches.
-                    if (i + 2 < n && w1 >= 3) FillEllipse(b, {w1 / 2, 0}, {0, w1 / 2}, lr->ColorAt(t1));
-                }
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(item.renderer)) {
-                for (const Particle& p : ps->particles()) {
-                    Vector2 at = ToTarget(p.position);
-                    float half = std::max(1.0f, p.size * pxPerUnit / 2);
-                    Vector2 c[4] = {{at.x - half, at.y + half},
-                                    {at.x - half, at.y - half},
-                                    {at.x + half, at.y - half},
-                                    {at.x + half, at.y + half}};
-                    FillQuad(c, p.color);
-                }
-            } else if (auto* sa = dynamic_cast<SkeletonAnimation*>(item.renderer)) {
-                if (sa->skeleton() && sa->transform())
-                    DrawSkeleton(*sa, WorldFrame(*sa->transform()), sa->skeleton()->color);
-            } else if (auto* wt = dynamic_cast<WorldText*>(item.renderer)) {
-                DrawWorldText(*wt, pxPerUnit);
             }
+            lastLooks_ = std::move(looks);
+            lastFrame_ = look;
+            if (backdropValid_) {
+                dirtyTiles_.assign(static_cast<size_t>(TilesAcross() * TilesDown()), 0);
+                tracking_ = true;
+            }
+        } else if (firstCamera) {
+            lastLooks_.clear();
+            lastFrame_ = FrameLook{};
         }
+        DrawItems(items, kept, items.size(), kept == 0);
         SetClip(&clip);
     }
     camera_ = nullptr;
+}
+
+bool SdlRenderer::ItemLook::operator==(const ItemLook& o) const {
+    if (renderer != o.renderer || id != o.id || picture != o.picture || flipX != o.flipX || flipY != o.flipY ||
+        color.r != o.color.r || color.g != o.color.g || color.b != o.color.b || color.a != o.color.a)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (corners[i].x != o.corners[i].x || corners[i].y != o.corners[i].y) return false;
+    return true;
+}
+
+bool SdlRenderer::FrameLook::operator==(const FrameLook& o) const {
+    return camera == o.camera && clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w &&
+           clip.h == o.clip.h && background.r == o.background.r && background.g == o.background.g &&
+           background.b == o.background.b && background.a == o.background.a && pixels == o.pixels &&
+           pitch == o.pitch && format == o.format;
+}
+
+void SdlRenderer::LeadingLooks(const std::vector<RenderItem>& items, std::vector<ItemLook>& looks) const {
+    looks.clear();
+    for (const RenderItem& item : items) {
+        auto* sr = dynamic_cast<SpriteRenderer*>(item.renderer);
+        // Only pictures: they count no placeholder, and their pixels depend on nothing else.
+        if (!sr || !sr->sprite || sr->sprite->hasPixels() || sr->maskInteraction != SpriteMaskInteraction::None ||
+            sr->material.HasFloat(Material::kArc) || !Sprites::PictureOf(*sr->sprite) || !sr->sprite->picture)
+            break;
+        ItemLook look;
+        look.renderer = sr;
+        look.id = sr->GetInstanceID();
+        look.picture = sr->sprite->picture;
+        SpriteCorners(*sr, look.corners);
+        look.color = sr->color;
+        look.flipX = sr->flipX;
+        look.flipY = sr->flipY;
+        looks.push_back(std::move(look));
+    }
+}
+
+void SdlRenderer::Touch(const SDL_Rect& rect) {
+    if (!tracking_) return;
+    const int x0 = std::max(rect.x, clipX0_), y0 = std::max(rect.y, clipY0_);
+    const int x1 = std::min(rect.x + rect.w, clipX1_), y1 = std::min(rect.y + rect.h, clipY1_);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int across = TilesAcross();
+    for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty)
+        std::fill_n(dirtyTiles_.begin() + ty * across + x0 / kTile, (x1 - 1) / kTile - x0 / kTile + 1, uint8_t{1});
+}
+
+void SdlRenderer::TouchVertices(const SDL_Vertex* v, int count) {
+    if (!tracking_ || count <= 0) return;
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) {
+        Touch(SDL_Rect{0, 0, width_, height_});
+        return;
+    }
+    // A pixel more each way: SDL's rasteriser rounds on its own.
+    const float lo = -1e6f, hi = 1e6f;
+    const int x0 = static_cast<int>(std::floor(std::clamp(minX, lo, hi))) - 1;
+    const int y0 = static_cast<int>(std::floor(std::clamp(minY, lo, hi))) - 1;
+    const int x1 = static_cast<int>(std::ceil(std::clamp(maxX, lo, hi))) + 1;
+    const int y1 = static_cast<int>(std::ceil(std::clamp(maxY, lo, hi))) + 1;
+    Touch(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+}
+
+void SdlRenderer::TouchSpans(const std::vector<SDL_FRect>& spans) {
+    if (!tracking_) return;
+    for (const SDL_FRect& r : spans)
+        Touch(SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(std::ceil(r.w)),
+                       static_cast<int>(std::ceil(r.h))});
+}
+
+void SdlRenderer::SetBackdropCache(bool on) {
+    backdropCache_ = on;
+    backdropValid_ = false;
+}
+
+void SdlRenderer::KeepBackdropPictures() {
+    if (!backdropValid_) return;
+    for (const ItemLook& look : backdropLooks_) {
+        auto it = pictures_.find(look.picture.get());
+        if (it == pictures_.end()) continue;
+        it->second.lastUsedFrame = frame_;
+        for (FittedPicture& f : it->second.fitted) f.lastUsedFrame = frame_;
+    }
 }
 
 void SdlRenderer::DrawUi() {
@@ -1045,9 +1237,10 @@ void SdlRenderer::DrawUi() {
             SDL_Rect beforeFill;
             bool narrowed = false;
             if (!ClipToFill(image, c, beforeFill, narrowed)) continue;
-            if (material.HasFloat(Material::kArc))
-                DrawArc(c, image && image->sprite ? image->sprite->placeholderColor * item.color : item.color,
-                        material.GetFloat(Material::kArc));
+            if (material.HasFloat(Material::kArc) && image && image->sprite)
+                DrawSpriteArc(image->sprite, c, item.color, material.GetFloat(Material::kArc), false, false);
+            else if (material.HasFloat(Material::kArc))
+                DrawArc(c, item.color, material.GetFloat(Material::kArc));
             else if (image && image->sprite)
                 DrawSprite(image->sprite, c, item.color, false, false, false);
             else
@@ -1117,6 +1310,8 @@ void SdlRenderer::DropUnusedTexts() {
     drop(glyphs_, [](const CachedGlyph&) { return false; });
     drop(images_, [](const CachedImage& image) { return image.owner.expired(); });
     drop(regions_, [](const CachedRegion&) { return false; });
+    for (auto it = arcPictures_.begin(); it != arcPictures_.end();)
+        it = frame_ - it->second.lastUsedFrame > kTextKeepFrames ? arcPictures_.erase(it) : std::next(it);
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (frame_ - it->second.lastUsedFrame > kTextKeepFrames || it->second.owner.expired()) {
             DestroyPictureTextures(it->second);
@@ -1141,6 +1336,38 @@ void SdlRenderer::Present(int windowWidth, int windowHeight) {
     if (!renderer_ || !target_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     if (direct_) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        if (!unshownWhole_ && window) {
+            // Only what changed since the last frame shown (the window keeps the rest).
+            SDL_RenderFlush(renderer_);
+            std::vector<SDL_Rect> rects;
+            const int across = TilesAcross();
+            for (int ty = 0; ty < TilesDown(); ++ty)
+                for (int tx = 0; tx < across;) {
+                    if (!unshownTiles_[static_cast<size_t>(ty * across + tx)]) {
+                        ++tx;
+                        continue;
+                    }
+                    int end = tx + 1;
+                    while (end < across && unshownTiles_[static_cast<size_t>(ty * across + end)]) ++end;
+                    const int x = tx * kTile, w = std::min(width_, end * kTile) - x;
+                    const int y = ty * kTile, h = std::min(height_, y + kTile) - y;
+                    // The same run in the row above grows down.
+                    auto above = std::find_if(rects.begin(), rects.end(), [&](const SDL_Rect& r) {
+                        return r.x == x && r.w == w && r.y + r.h == y;
+                    });
+                    if (above != rects.end())
+                        above->h += h;
+                    else
+                        rects.push_back(SDL_Rect{x, y, w, h});
+                    tx = end;
+                }
+            if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+            std::fill(unshownTiles_.begin(), unshownTiles_.end(), uint8_t{0});
+            return;
+        }
+        unshownWhole_ = false;
+        std::fill(unshownTiles_.begin(), unshownTiles_.end(), uint8_t{0});
         SDL_RenderPresent(renderer_);
         return;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <SDL2/SDL_rect.h>
+#include <SDL2/SDL_render.h>
 
 #include "engine/core/math.h"
 
@@ -57,9 +58,12 @@ struct SpritePicture;
 // - lines are quads of their world width; particles are squares of their size;
 // - sprite masks work by rectangles (see SpriteMask);
 // - a sprite's or image's material values "_Arc1" (a progress arc) and "_ShineLocation" (a light
-//   sweep over an image) are drawn as Material describes;
+//   sweep over an image) are drawn as Material describes; an arc over a picture is the picture
+//   with its pie in the sprite's colour;
 // - a Filled image with a horizontal or vertical fill shows its fillAmount (radial fills are
 //   drawn whole).
+// Drawn straight into a software window, the still pictures at the back of the world are kept
+// (see DrawWorld) and Present shows only the tiles that changed.
 // The same rules apply to UI images. Text, glyph and sprite textures are cached and dropped
 // when unused for a while (a sprite's texture also when the sprite is gone; a sprite's pixels
 // are read once, so code that edits them must make a new sprite).
@@ -91,6 +95,8 @@ public:
     // Copies the frame into the window, scaled to fit with black bars (a frame drawn straight
     // into a window of the logical size is only shown).
     void Present(int windowWidth, int windowHeight);
+    // The window lost what it showed (uncovered, say): the next Present shows all of the frame.
+    void ShowWholeFrameNext() { unshownWhole_ = true; }
 
     int cachedTextCount() const { return static_cast<int>(texts_.size()); }
     int cachedSpriteTextureCount() const { return static_cast<int>(images_.size()); }
@@ -101,6 +107,11 @@ public:
     int cachedPictureCount() const { return static_cast<int>(pictures_.size()); }
     // How often a region's streaming texture was written (once per change of its paint).
     long regionUploads() const { return regionUploads_; }
+    // The still backdrop (see DrawWorld): on by default; off, every frame is drawn whole.
+    void SetBackdropCache(bool on);
+    // How often the backdrop was composed, and whether the last frame reused it.
+    long backdropsComposed() const { return backdropsComposed_; }
+    bool backdropReused() const { return backdropReused_; }
 
     // The symbol drawn for a sprite path ("Emoji/Heart"), 0 for a path without one.
     static uint32_t SymbolFor(const std::string& spritePath);
@@ -208,6 +219,20 @@ private:
     // A material's "_Arc1": the pie of the quad's inscribed ellipse over `degrees` clockwise from
     // the top in `color`, the rest of the quad in a faint copy of it.
     void DrawArc(const Vector2 (&corners)[4], Color color, float degrees);
+    // The same for a sprite with a picture (a ring): the picture as it is, and over the pie the
+    // picture in `color` (alpha applies to all of it).
+    void DrawArcPicture(const std::shared_ptr<const SpritePicture>& picture, const Vector2 (&corners)[4], Color color,
+                        float degrees, bool flipX, bool flipY);
+    // "_Arc1" on a sprite: by its picture when it has one.
+    void DrawSpriteArc(const std::shared_ptr<Sprite>& sprite, const Vector2 (&corners)[4], Color tint, float degrees,
+                       bool flipX, bool flipY);
+    // The pictures DrawArcPicture made, by picture, colour, sweep and flips.
+    struct ArcPicture {
+        std::shared_ptr<const SpritePicture> source;  // held, so its address is not reused
+        std::shared_ptr<const SpritePicture> drawn;
+        long lastUsedFrame = 0;
+    };
+    std::map<std::string, ArcPicture> arcPictures_;
     // A material's "_ShineLocation": a slanted white band across the quad at `location` (0..1).
     void DrawShine(const Vector2 (&corners)[4], float location, float width, float alpha);
     // Where a skeleton's own units land on the target: x right, y up from its position (affine).
@@ -258,6 +283,39 @@ private:
     void SetDrawColor(Color color);
     void SetClip(const SDL_Rect* clip);               // nullptr: the whole target
     SDL_Rect CameraClip(const Camera& camera) const;  // its pixel rectangle in target pixels
+    // The still backdrop. Drawing straight into a software window whose first camera paints all of
+    // the frame, the leading world items that are pictures and looked the same in the last frame
+    // (the room's walls, floor and windows) are drawn once and kept as pixels; later frames put
+    // those pixels back only under the tiles that were drawn over since, and draw the rest over
+    // them. Any change of a kept item, the camera or the window composes the backdrop again.
+    struct ItemLook {
+        const void* renderer = nullptr;
+        int id = 0;
+        std::shared_ptr<const SpritePicture> picture;  // held, so its address is not reused
+        Vector2 corners[4];
+        Color color;
+        bool flipX = false, flipY = false;
+        bool operator==(const ItemLook& o) const;
+    };
+    struct FrameLook {
+        const void* camera = nullptr;
+        SDL_Rect clip{0, 0, 0, 0};
+        Color background;
+        const void* pixels = nullptr;
+        int pitch = 0;
+        Uint32 format = 0;
+        bool operator==(const FrameLook& o) const;
+    };
+    // The leading items that can be kept (pictures of unmasked sprites), with their looks.
+    void LeadingLooks(const std::vector<RenderItem>& items, std::vector<ItemLook>& looks) const;
+    // Draws items [from, to) of the camera being drawn, each hidden only by opaque ones among them;
+    // the camera's background first when `background`.
+    void DrawItems(const std::vector<RenderItem>& items, size_t from, size_t to, bool background);
+    // Writes to the frame over the backdrop mark the tiles they touch (clipped).
+    void Touch(const SDL_Rect& rect);
+    void TouchVertices(const SDL_Vertex* v, int count);
+    void TouchSpans(const std::vector<SDL_FRect>& spans);
+    void KeepBackdropPictures();  // the kept items' pictures stay cached while unused
     void DrawWorld(const std::vector<Camera*>& cameras);
     void DrawUi();
     void DrawGui();
@@ -289,6 +347,21 @@ private:
     std::vector<SDL_FRect> visibleSpans_;  // of the opaque rectangles of the camera being drawn
     std::vector<uint8_t> coveredTiles_;    // by an opaque rectangle drawn later, row by row
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // the clip rectangle, x1 and y1 past it
+    bool backdropCache_ = true;
+    bool backdropValid_ = false;
+    bool backdropReused_ = false;
+    long backdropsComposed_ = 0;
+    std::vector<uint32_t> backdrop_;       // width_ x height_ words in the window's format
+    FrameLook backdropFrame_;              // what the backdrop was composed for
+    std::vector<ItemLook> backdropLooks_;  // the items in it
+    std::vector<ItemLook> lastLooks_;      // the leading items of the last frame
+    FrameLook lastFrame_;
+    bool tracking_ = false;                // writes mark dirtyTiles_
+    std::vector<uint8_t> dirtyTiles_;      // drawn over the backdrop this frame
+    std::vector<uint8_t> lastDirtyTiles_;  // and in the last frame: put back first
+    // Tiles drawn since the last Present, or the whole frame (Present then shows all of it).
+    std::vector<uint8_t> unshownTiles_;
+    bool unshownWhole_ = true;
 };
 
 // Drops rich-text tags (<b>, <color=...>, <size=...> ...) the way Text does, for texts drawn

@@ -340,6 +340,7 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                 // Straight into the window's pixels, after what SDL still has queued.
                 SDL_RenderFlush(renderer_);
                 auto* base = static_cast<Uint8*>(windowPixels_->pixels);
+                for (const SDL_Rect& r : parts) Touch(r);
                 for (const SDL_Rect& r : parts)
                     for (int row = r.y; row < r.y + r.h; ++row) {
                         auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * windowPixels_->pitch);
@@ -379,6 +380,7 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
                                                                 : SDL_BLENDMODE_BLEND);
                 for (const SDL_Rect& r : parts) {
                     SDL_Rect src{r.x - dst.x, r.y - dst.y, r.w, r.h};
+                    Touch(r);
                     SDL_RenderCopy(renderer_, fit->texture, &src, &r);
                 }
                 return;
@@ -406,6 +408,7 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const SpritePicture>& pictur
     };
     static const int kAcross02[6] = {0, 1, 2, 0, 2, 3};
     static const int kAcross13[6] = {1, 2, 3, 1, 3, 0};
+    TouchVertices(v, 4);
     SDL_RenderGeometry(renderer_, texture, v, 4, falling(0, 2) || !falling(1, 3) ? kAcross02 : kAcross13, 6);
 }
 
@@ -459,9 +462,56 @@ void SdlRenderer::DrawSlicedPicture(const SpritePicture& p, SDL_Texture* texture
             else
                 indices.insert(indices.end(), {bl, tl, tr, bl, tr, br});
         }
+    TouchVertices(vertices.data(), static_cast<int>(vertices.size()));
     if (!indices.empty())
         SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::DrawSpriteArc(const std::shared_ptr<Sprite>& sprite, const Vector2 (&c)[4], Color tint,
+                                float degrees, bool flipX, bool flipY) {
+    if (!sprite->hasPixels() && Sprites::PictureOf(*sprite) && sprite->picture)
+        DrawArcPicture(sprite->picture, c, tint, degrees, flipX, flipY);
+    else
+        DrawArc(c, sprite->placeholderColor * tint, degrees);
+}
+
+void SdlRenderer::DrawArcPicture(const std::shared_ptr<const SpritePicture>& picture, const Vector2 (&c)[4],
+                                 Color color, float degrees, bool flipX, bool flipY) {
+    if (picture->width <= 0 || picture->height <= 0) return;
+    const float sweep = std::isfinite(degrees) ? std::clamp(degrees, 0.0f, 360.0f) : 0.0f;
+    // A tenth of a degree is finer than the ring's pixels.
+    const int tenths = static_cast<int>(std::lround(sweep * 10));
+    const uint32_t tr = Byte(color.r), tg = Byte(color.g), tb = Byte(color.b);
+    const std::string key = fmt::format("{}:{}:{}:{}:{}:{}{}", static_cast<const void*>(picture.get()), tenths, tr,
+                                        tg, tb, flipX ? 'x' : '-', flipY ? 'y' : '-');
+    auto it = arcPictures_.find(key);
+    if (it == arcPictures_.end()) {
+        auto drawn = std::make_shared<SpritePicture>(*picture);
+        const float cx = static_cast<float>(picture->width) / 2, cy = static_cast<float>(picture->height) / 2;
+        const float limit = static_cast<float>(tenths) / 10 * 3.14159265f / 180;
+        bool opaque = true;
+        for (int y = 0; y < picture->height; ++y)
+            for (int x = 0; x < picture->width; ++x) {
+                uint8_t* px = drawn->rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(picture->width) +
+                                                    static_cast<size_t>(x)) * 4;
+                opaque = opaque && px[3] == 255;
+                // Clockwise from the top as it shows on screen, so undone for a mirrored picture.
+                float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+                if (flipX) dx = -dx;
+                if (flipY) dy = -dy;
+                float angle = std::atan2(dx, -dy);
+                if (angle < 0) angle += 2 * 3.14159265f;
+                if (!(angle < limit) && tenths < 3600) continue;
+                px[0] = static_cast<uint8_t>(px[0] * tr / 255);
+                px[1] = static_cast<uint8_t>(px[1] * tg / 255);
+                px[2] = static_cast<uint8_t>(px[2] * tb / 255);
+            }
+        drawn->opaque = opaque;
+        it = arcPictures_.emplace(key, ArcPicture{picture, std::move(drawn), 0}).first;
+    }
+    it->second.lastUsedFrame = frame_;
+    DrawPicture(it->second.drawn, c, Color{1, 1, 1, color.a}, flipX, flipY);
 }
 
 bool SdlRenderer::OpaquePictureRectangle(const SpriteRenderer& sr, const Vector2 (&c)[4], SDL_Rect& rect) {

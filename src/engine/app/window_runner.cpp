@@ -213,8 +213,10 @@ int RunWindow(const WindowOptions& options) {
     bool open = true;
     while (open && !Application::quitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) draw.ShowWholeFrameNext();
             if (!HandleEvent(e, w.window, lw, lh, fingers)) open = false;
+        }
         if (!open) break;
 
         Uint64 now = SDL_GetPerformanceCounter();

@@ -9,7 +9,8 @@ namespace engine {
 // its shader). Unknown names are kept and ignored. The window backend reads:
 //   "_Arc1"          degrees: only a pie of the ellipse inside the drawn quad shows, clockwise from
 //                    twelve o'clock over that many degrees (clamped to 0..360); the rest of the quad
-//                    is drawn faintly, so a lock's progress ring reads at a glance;
+//                    is drawn faintly, so a lock's progress ring reads at a glance (a sprite with a
+//                    picture shows the picture, the pie part of it in the sprite's colour);
 //   "_ShineLocation" 0..1: a slanted light band crosses the picture, from beyond its left edge (0)
 //                    to beyond its right edge (1); "_ShineWidth" is the band's width as a part of
 //                    the picture's width (0.25 when not set). ShineEffect writes them.

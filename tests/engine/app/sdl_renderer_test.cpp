@@ -946,3 +946,143 @@ TEST_F(SdlRendererTest, AFilledImageShowsOnlyItsFilledPartFromItsOrigin) {
                 << static_cast<int>(c.method) << " from " << c.origin << " at " << c.amount << ", point " << i;
     }
 }
+
+// Drawn straight into a window, the still pictures at the back of the world are kept as pixels and
+// put back only where something was drawn over them. Every frame must look as one drawn whole:
+// with something moving in front, after the camera moves, after a kept picture changes its tint or
+// place, and with a new picture slipped in among the kept ones.
+TEST_F(SdlRendererTest, AFrameOverTheKeptBackdropLooksAsOneDrawnWhole) {
+    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+    SDL_Window* windows[2] = {SDL_CreateWindow("kept", 0, 0, kW, kH, 0), SDL_CreateWindow("whole", 0, 0, kW, kH, 0)};
+    ASSERT_NE(windows[0], nullptr) << SDL_GetError();
+    ASSERT_NE(windows[1], nullptr) << SDL_GetError();
+    SDL_Renderer* sdl[2] = {engine::SdlRenderer::CreateWindowRenderer(windows[0]),
+                            engine::SdlRenderer::CreateWindowRenderer(windows[1])};
+    ASSERT_NE(sdl[0], nullptr) << SDL_GetError();
+    ASSERT_NE(sdl[1], nullptr) << SDL_GetError();
+    {
+        testsupport::TempDir art;
+        // An opaque wall in stripes and a see-through window with a frame.
+        WritePicture(art, "Art/Wall", 16, 16, [](int x, int y) {
+            return std::vector<uint8_t>{static_cast<uint8_t>(x * 15), static_cast<uint8_t>(y * 15), 120, 255};
+        });
+        WritePicture(art, "Art/Pane", 8, 8, [](int x, int y) {
+            const bool frame = x == 0 || y == 0 || x == 7 || y == 7;
+            return std::vector<uint8_t>{200, 230, 255, static_cast<uint8_t>(frame ? 255 : 100)};
+        });
+        engine::Sprites::SetPictureFolder(art.str());
+        engine::Sprites::Register("Art/Wall", 400, 300);
+        engine::Sprites::Register("Art/Pane", 150, 150);
+        engine::SdlRenderer kept, whole;
+        std::string error;
+        ASSERT_TRUE(kept.Open(sdl[0], kW, kH, "/nonexistent/font.ttf", error)) << error;
+        ASSERT_TRUE(whole.Open(sdl[1], kW, kH, "/nonexistent/font.ttf", error)) << error;
+        whole.SetBackdropCache(false);
+        engine::Camera* camera = MakeCamera(Color{0.2f, 0.3f, 0.4f, 1});
+        auto picture = [](const std::string& name, const std::string& path, Vector3 at, int order) {
+            auto* sr = GameObject::Create(name)->AddComponent<engine::SpriteRenderer>();
+            sr->sprite = engine::Sprites::Get(path);
+            sr->transform()->SetPosition(at);
+            sr->sortingOrder = order;
+            return sr;
+        };
+        picture("WallLeft", "Art/Wall", {-4, 0, 0}, 0);
+        engine::SpriteRenderer* wallRight = picture("WallRight", "Art/Wall", {4, 0, 0}, 0);
+        engine::SpriteRenderer* pane = picture("Pane", "Art/Pane", {1, 1, 0}, 1);
+        // In front: a solid block that walks across, and a picture that follows it.
+        engine::SpriteRenderer* block = MakeSprite("Block", {-6, -2, 0}, Color{1, 0.5f, 0, 1}, 60);
+        block->sortingOrder = 5;
+        engine::SpriteRenderer* ghost = picture("Ghost", "Art/Pane", {-6, 2, 0}, 6);
+        ghost->color = Color{1, 1, 1, 0.5f};
+        int frames = 0;
+        auto compare = [&](const std::string& when) {
+            SCOPED_TRACE(when);
+            Step();
+            kept.DrawFrame();
+            whole.DrawFrame();
+            std::vector<uint8_t> a, b;
+            ASSERT_TRUE(kept.ReadPixels(a));
+            ASSERT_TRUE(whole.ReadPixels(b));
+            ASSERT_EQ(a.size(), b.size());
+            int differing = 0;
+            for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "frame " << frames;
+            kept.Present(kW, kH);
+            whole.Present(kW, kH);
+            ++frames;
+        };
+        for (int i = 0; i < 4; ++i) {
+            compare("still backdrop, the block walking");
+            block->transform()->SetPosition({-6.0f + 2.5f * static_cast<float>(i), -2, 0});
+            ghost->transform()->SetPosition({-6.0f + 2.5f * static_cast<float>(i), 2, 0});
+        }
+        EXPECT_TRUE(kept.backdropReused());
+        EXPECT_FALSE(whole.backdropReused());
+        const long composed = kept.backdropsComposed();
+        EXPECT_GE(composed, 1);
+
+        camera->transform()->SetPosition({1.5f, 0.5f, -10});
+        compare("the camera moved");
+        compare("the camera holds still");
+        compare("kept again");
+        EXPECT_TRUE(kept.backdropReused());
+        EXPECT_GT(kept.backdropsComposed(), composed) << "composed again for the new camera position";
+
+        wallRight->color = Color{0.6f, 1, 0.8f, 1};
+        compare("a kept picture tinted");
+        pane->transform()->SetPosition({-2, 1, 0});
+        compare("a kept picture moved");
+        picture("Late", "Art/Pane", {3, -1, 0}, 0);
+        compare("a picture slipped in among the kept ones");
+        block->transform()->SetPosition({0, 0, 0});
+        compare("the block over the window");
+        compare("the block stays");
+        EXPECT_TRUE(kept.backdropReused());
+        kept.Close();
+        whole.Close();
+    }
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyRenderer(sdl[i]);
+        SDL_DestroyWindow(windows[i]);
+    }
+    SDL_VideoQuit();
+}
+
+// A progress ring with a picture is that picture: as it is outside the pie, in the sprite's colour
+// inside it, with no placeholder counted.
+TEST_F(SdlRendererTest, AnArcOverAPictureShowsThePictureWithItsPieInTheSpritesColour) {
+    testsupport::TempDir art;
+    // A light grey square with a dark rim.
+    WritePicture(art, "Art/Ring", 20, 20, [](int x, int y) {
+        const bool rim = x == 0 || y == 0 || x == 19 || y == 19;
+        return rim ? std::vector<uint8_t>{40, 40, 40, 255} : std::vector<uint8_t>{200, 200, 200, 255};
+    });
+    engine::Sprites::SetPictureFolder(art.str());
+    engine::Sprites::Register("Art/Ring", 500, 500);  // 90 pixels across, centred on (160, 90)
+    MakeCamera(Color{0, 0, 0, 1});
+    auto* ring = GameObject::Create("Ring")->AddComponent<engine::SpriteRenderer>();
+    ring->sprite = engine::Sprites::Get("Art/Ring");
+    ring->color = Color{1, 0.5f, 0, 1};
+    const std::vector<int> plain{200, 200, 200, 255}, coloured{200, 100, 0, 255};
+    const int points[4][2] = {{180, 70}, {180, 110}, {140, 110}, {140, 70}};  // up right, down right ...
+    struct Case {
+        float degrees;
+        bool flipX;
+        bool shown[4];
+    };
+    for (const Case& c : {Case{90, false, {true, false, false, false}}, Case{240, false, {true, true, true, false}},
+                          Case{0, false, {false, false, false, false}}, Case{400, false, {true, true, true, true}},
+                          Case{90, true, {true, false, false, false}}}) {
+        ring->material.SetFloat("_Arc1", c.degrees);
+        ring->flipX = c.flipX;
+        Step();
+        const std::vector<uint8_t> rgba = Frame();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Pixel(rgba, points[i][0], points[i][1]), c.shown[i] ? coloured : plain)
+                << c.degrees << " degrees, point " << i << (c.flipX ? ", flipped" : "");
+        // The rim is the picture's, not a faint square.
+        EXPECT_EQ(Pixel(rgba, 116, 46)[0], 40);
+        EXPECT_EQ(Pixel(rgba, 110, 40), (std::vector<int>{0, 0, 0, 255})) << "nothing outside the quad";
+        EXPECT_EQ(draw_.placeholdersDrawn(), 0);
+    }
+}
